@@ -1,0 +1,89 @@
+#include "media/log.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "media/sjis.h"
+
+namespace {
+
+struct LogState {
+    std::mutex lock;  // the audio thread may report a fault while the game thread logs
+    bool debug = false;
+    std::string error_file = "Save/tarvex.log";
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+void WriteStderr(std::string_view prefix, std::string_view sjis) {
+    std::string line(prefix);
+    line += SjisToUtf8(sjis);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void AppendToErrorFile(const std::string& path, std::string_view sjis) {
+    std::error_code ec;
+    std::filesystem::path file(path);
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (FILE* f = std::fopen(path.c_str(), "ab")) {
+        std::string line = SjisToUtf8(sjis);
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), f);
+        std::fclose(f);
+    }
+}
+
+}  // namespace
+
+void DebugLog(std::string_view text) {
+    LogState& s = State();
+    std::lock_guard guard(s.lock);
+    if (s.debug) WriteStderr("", text);
+    if (text.substr(0, 4) == "Err:" && !s.error_file.empty()) AppendToErrorFile(s.error_file, text);
+}
+
+void DebugCaption(std::string_view text) {
+    LogState& s = State();
+    std::lock_guard guard(s.lock);
+    if (s.debug) WriteStderr("[caption] ", text);
+}
+
+void DebugLabel(std::string_view name, std::string_view text) {
+    LogState& s = State();
+    std::lock_guard guard(s.lock);
+    if (!s.debug) return;
+    std::string prefix = "[";
+    prefix += name;
+    prefix += "] ";
+    WriteStderr(prefix, text);
+}
+
+void LogError(std::string_view text) {
+    std::string line = "Err:";
+    line += text;
+    DebugLog(line);
+}
+
+void SetDebugLogEnabled(bool enabled) {
+    LogState& s = State();
+    std::lock_guard guard(s.lock);
+    s.debug = enabled;
+}
+
+bool DebugLogEnabled() {
+    LogState& s = State();
+    std::lock_guard guard(s.lock);
+    return s.debug;
+}
+
+void SetErrorLogFile(std::string path) {
+    LogState& s = State();
+    std::lock_guard guard(s.lock);
+    s.error_file = std::move(path);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The developer log. Texts are Shift-JIS, like all game text.
+//
+// With the "-debug" option every line goes to standard error, converted to UTF-8.
+// Lines beginning "Err:" are also appended, always, to the log file (by default
+// "Save/tarvex.log" in the game folder), so that a player can attach it to a report.
+
+#include <string>
+#include <string_view>
+
+// Appends Text as a new line to the developer log.
+void DebugLog(std::string_view text);
+// Sets the developer window's caption (shown on standard error with -debug).
+void DebugCaption(std::string_view text);
+// Sets the developer window's label Name to Text (shown on standard error with -debug).
+void DebugLabel(std::string_view name, std::string_view text);
+
+// Shorthand for a line that reports a fault: DebugLog("Err:" + text).
+void LogError(std::string_view text);
+
+// Set up by the main window from the command line.
+void SetDebugLogEnabled(bool enabled);
+bool DebugLogEnabled();
+// Where "Err:" lines are appended; the folder is created on the first such line.
+// An empty path turns the file off (tests that provoke errors on purpose use it).
+void SetErrorLogFile(std::string path);
