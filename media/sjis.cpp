@@ -11,9 +11,9 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // Both directions of code page 932, built once from the system's iconv.
 struct SjisTables {
-    std::array<char32_t, 256> single{};                     // single-byte characters
-    std::array<std::array<char32_t, 256>, 256> pair{};      // [lead][trail], 0 = none
-    std::unordered_map<char32_t, uint16_t> reverse;         // code point -> bytes
+    std::array<char32_t, 256> single{};                 // single-byte characters
+    std::array<std::array<char32_t, 256>, 256> pair{};  // [lead][trail], 0 = none
+    std::unordered_map<char32_t, uint16_t> reverse;     // code point -> bytes
 
     SjisTables() {
         iconv_t to_ucs = iconv_open("UTF-32LE", "CP932");
@@ -69,8 +69,10 @@ struct SjisTables {
         size_t out_left = sizeof out;
         if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1)) return;
         size_t n = sizeof out - out_left;
-        if (n == 1) reverse[cp] = out[0];
-        else if (n == 2) reverse[cp] = static_cast<uint16_t>(out[0] << 8 | out[1]);
+        if (n == 1)
+            reverse[cp] = out[0];
+        else if (n == 2)
+            reverse[cp] = static_cast<uint16_t>(out[0] << 8 | out[1]);
     }
 };
 

@@ -20,12 +20,14 @@ std::string SjisToUtf8(std::string_view sjis);
 char32_t SjisCodePoint(std::string_view sjis, size_t pos, size_t* length);
 
 // True for the first byte of a double-byte character (0x81–0x9F, 0xE0–0xFC).
-inline bool IsSjisLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+inline bool IsSjisLeadByte(uint8_t b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // Japanese text in our sources is written once, in UTF-8, and turned into Shift-JIS
 // by this one mechanism: SJ("ドイツ") is the Shift-JIS text, converted on first use.
-#define SJ(utf8_literal)                                                   \
-    ([]() -> const std::string& {                                          \
-        static const std::string converted = ::Utf8ToSjis(utf8_literal);  \
-        return converted;                                                  \
+#define SJ(utf8_literal)                                                 \
+    ([]() -> const std::string& {                                        \
+        static const std::string converted = ::Utf8ToSjis(utf8_literal); \
+        return converted;                                                \
     }())

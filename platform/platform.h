@@ -14,9 +14,15 @@ namespace vk {
 constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Pause = 19,
               Capital = 20, Escape = 27, Space = 32, Prior = 33, Next = 34, End = 35, Home = 36,
               Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46;
-constexpr int Digit(int d) { return '0' + d; }  // 48–57
-constexpr int Letter(char upper) { return upper; }  // 'A'–'Z' = 65–90
-constexpr int F(int n) { return 111 + n; }  // F1 = 112 … F12 = 123
+constexpr int Digit(int d) {
+    return '0' + d;
+}  // 48–57
+constexpr int Letter(char upper) {
+    return upper;
+}  // 'A'–'Z' = 65–90
+constexpr int F(int n) {
+    return 111 + n;
+}  // F1 = 112 … F12 = 123
 }  // namespace vk
 
 // The shift state handed to mouse and key handlers (a set of these bits).
@@ -58,7 +64,7 @@ using TAudioFill = std::function<void(int16_t* stereo, int frames)>;
 constexpr int kAudioRate = 44100;
 
 class TPlatform {
-public:
+  public:
     virtual ~TPlatform() = default;
 
     // Window with a client area of width × height, titled in UTF-8.

@@ -8,4 +8,6 @@ void TABitmap::SetSize(int width, int height) {
     pixels_.assign(static_cast<size_t>(width_) * height_, 0);
 }
 
-void TABitmap::Fill(uint32_t value) { std::fill(pixels_.begin(), pixels_.end(), value); }
+void TABitmap::Fill(uint32_t value) {
+    std::fill(pixels_.begin(), pixels_.end(), value);
+}

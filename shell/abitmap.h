@@ -3,20 +3,28 @@
 // blue, green, red, transparency; transparency 0 is opaque and 255 fully see-through.
 // As a 32-bit value (little-endian) a pixel is B | G << 8 | R << 16 | T << 24.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 constexpr uint32_t MakePixel(uint8_t r, uint8_t g, uint8_t b, uint8_t transparency = 0) {
     return uint32_t{b} | uint32_t{g} << 8 | uint32_t{r} << 16 | uint32_t{transparency} << 24;
 }
-constexpr uint8_t PixelBlue(uint32_t p) { return p & 0xFF; }
-constexpr uint8_t PixelGreen(uint32_t p) { return (p >> 8) & 0xFF; }
-constexpr uint8_t PixelRed(uint32_t p) { return (p >> 16) & 0xFF; }
-constexpr uint8_t PixelTransparency(uint32_t p) { return p >> 24; }
+constexpr uint8_t PixelBlue(uint32_t p) {
+    return p & 0xFF;
+}
+constexpr uint8_t PixelGreen(uint32_t p) {
+    return (p >> 8) & 0xFF;
+}
+constexpr uint8_t PixelRed(uint32_t p) {
+    return (p >> 16) & 0xFF;
+}
+constexpr uint8_t PixelTransparency(uint32_t p) {
+    return p >> 24;
+}
 
 class TABitmap {
-public:
+  public:
     TABitmap() = default;
     TABitmap(int width, int height) { SetSize(width, height); }
     virtual ~TABitmap() = default;
@@ -33,7 +41,9 @@ public:
     bool Empty() const { return width_ == 0 || height_ == 0; }
 
     uint32_t* Scanline(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
-    const uint32_t* Scanline(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    const uint32_t* Scanline(int y) const {
+        return pixels_.data() + static_cast<size_t>(y) * width_;
+    }
     uint32_t* Data() { return pixels_.data(); }
     const uint32_t* Data() const { return pixels_.data(); }
 
@@ -45,7 +55,7 @@ public:
     }
     void Fill(uint32_t value);
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> pixels_;

@@ -15,4 +15,6 @@ TPlatform& Platform() {
     return *g_platform;
 }
 
-void SetPlatform(TPlatform* platform) { g_platform = platform; }
+void SetPlatform(TPlatform* platform) {
+    g_platform = platform;
+}

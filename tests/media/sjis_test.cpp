@@ -22,4 +22,6 @@ TEST(Sjis, LoneLeadByteAtEndDecodesAsReplacement) {
     EXPECT_EQ(SjisToUtf8(text), "A\xEF\xBF\xBD");
 }
 
-TEST(Sjis, UnmappableBecomesQuestionMark) { EXPECT_EQ(Utf8ToSjis("😀"), "?"); }
+TEST(Sjis, UnmappableBecomesQuestionMark) {
+    EXPECT_EQ(Utf8ToSjis("😀"), "?");
+}

@@ -1,0 +1,3 @@
+#include "script/script_vars.h"
+
+TScriptVars ScriptVars{};
