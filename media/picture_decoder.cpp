@@ -1,0 +1,47 @@
+#include "media/picture_decoder.h"
+
+#include <cstring>
+
+#include "media/resource_error.h"
+#include "platform/common/bmp_decoder.h"
+
+TPictureFormat SniffPictureFormat(const uint8_t* data, size_t size) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= 8 && std::memcmp(data, kPng, 8) == 0) return TPictureFormat::Png;
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+        return TPictureFormat::Jpeg;
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') return TPictureFormat::Bmp;
+    return TPictureFormat::Unknown;
+}
+
+bool DecodeBmpPicture(const uint8_t* data, size_t size, TABitmap& out, std::string& error) {
+    TDecodedBmp bmp;
+    if (!DecodeBmp(data, size, kMaxPictureSide, kMaxPicturePixels, bmp, error)) return false;
+    out.SetSize(bmp.width, bmp.height);
+    if (!bmp.pixels.empty())
+        std::memcpy(out.Data(), bmp.pixels.data(), bmp.pixels.size() * sizeof(uint32_t));
+    return true;
+}
+
+void DecodePicture(const uint8_t* data, size_t size, std::string_view name, TABitmap& out) {
+    std::string error;
+    bool ok = false;
+    switch (SniffPictureFormat(data, size)) {
+        case TPictureFormat::Png:
+            ok = DecodePng(data, size, out, error);
+            break;
+        case TPictureFormat::Jpeg:
+            ok = DecodeJpeg(data, size, out, error);
+            break;
+        case TPictureFormat::Bmp:
+            ok = DecodeBmpPicture(data, size, out, error);
+            break;
+        case TPictureFormat::Unknown:
+            error = size == 0 ? "the file is empty" : "not a PNG, JPEG or BMP picture";
+            break;
+    }
+    if (!ok) {
+        out.SetSize(0, 0);
+        throw TResourceError("picture \"" + std::string(name) + "\": " + error);
+    }
+}

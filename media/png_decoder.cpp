@@ -1,0 +1,37 @@
+// PNG through libpng's simplified reading interface, which keeps libpng's error
+// handling (longjmp) inside the library: a damaged file only returns failure.
+#include <png.h>
+
+#include <cstring>
+
+#include "media/picture_decoder.h"
+
+bool DecodePng(const uint8_t* data, size_t size, TABitmap& out, std::string& error) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error = image.message;
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide ||
+        image.height > kMaxPictureSide ||
+        uint64_t{image.width} * image.height > kMaxPicturePixels) {
+        error = "picture size " + std::to_string(image.width) + " x " +
+                std::to_string(image.height) + " is out of range";
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_BGRA;
+    out.SetSize(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, out.Data(), 0, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    // The fourth byte is transparency in our pictures; decoded pictures are opaque.
+    uint32_t* p = out.Data();
+    const size_t n = static_cast<size_t>(out.Width()) * out.Height();
+    for (size_t i = 0; i < n; ++i) p[i] &= 0x00FFFFFF;
+    return true;
+}

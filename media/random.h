@@ -1,0 +1,17 @@
+#pragma once
+// The program's one pseudo-random generator: a 32-bit linear congruential seed,
+// 0 at start-up. The order in which the game draws numbers is part of its
+// behaviour, so everything random goes through these functions.
+
+#include <cstdint>
+
+// Advances the seed (seed × 134775813 + 1) and returns (seed × n) >> 32, a number
+// in 0 … n − 1. n ≤ 0 gives 0 (the seed still advances).
+int32_t Random(int32_t n);
+// Advances the seed the same way and returns seed × 2^-32, in [0, 1).
+double RandomReal();
+// Seeds from the high-resolution clock (used before drawing jittered text).
+void Reseed();
+
+uint32_t RandomSeed();
+void SetRandomSeed(uint32_t seed);

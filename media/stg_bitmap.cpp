@@ -1,0 +1,168 @@
+#include "media/stg_bitmap.h"
+
+#include <algorithm>
+
+#include "media/game_storages.h"
+#include "media/log.h"
+#include "media/loose_files.h"
+#include "media/memory_stream.h"
+#include "media/picture_decoder.h"
+#include "media/sjis_case.h"
+
+namespace {
+
+constexpr const char* kMaskExtensions[3] = {".BMP", ".PNG", ".JPG"};
+
+// Position of the extension's dot in the file-name part, or npos.
+size_t ExtensionDot(std::string_view file_name) {
+    return file_name.rfind('.');
+}
+
+void DecodeLooseFile(const std::string& path, std::string_view name, TABitmap& out) {
+    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    DecodePicture(bytes.data(), bytes.size(), name, out);
+}
+
+void DecodeMember(TStorage& storage, std::string_view name, TABitmap& out) {
+    storage.Extract(name);
+    DecodePicture(storage.Data(), storage.Size(), name, out);
+}
+
+// Each pixel's three colour bytes become their average (the grey of a loose mask).
+void MakeGrey(TABitmap& picture) {
+    uint32_t* p = picture.Data();
+    const size_t n = static_cast<size_t>(picture.Width()) * picture.Height();
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t v = p[i];
+        const uint8_t grey = static_cast<uint8_t>((PixelBlue(v) + PixelGreen(v) + PixelRed(v)) / 3);
+        p[i] = MakePixel(grey, grey, grey, PixelTransparency(v));
+    }
+}
+
+// An all-black mask: every pixel opaque.
+void MakeOpaque(TABitmap& picture) {
+    uint32_t* p = picture.Data();
+    const size_t n = static_cast<size_t>(picture.Width()) * picture.Height();
+    for (size_t i = 0; i < n; ++i) p[i] &= 0x00FFFFFF;
+}
+
+}  // namespace
+
+int PictureKind(std::string_view name) {
+    const std::string_view file = ResourceFileName(name);
+    const size_t dot = ExtensionDot(file);
+    if (dot == std::string_view::npos) return 0;
+    const std::string ext = SjisUpperCase(file.substr(dot));
+    if (ext == ".PNG") return 1;
+    if (ext == ".JPG") return 2;
+    return 0;
+}
+
+std::string MaskNameFor(std::string_view name) {
+    const std::string_view file = ResourceFileName(name);
+    std::string mask(file.substr(0, std::min(ExtensionDot(file), file.size())));
+    mask += "_m";
+    mask += kMaskExtensions[PictureKind(name)];
+    return mask;
+}
+
+void CombineWithMask(TABitmap& picture, const TABitmap& mask) {
+    for (int y = 0; y < picture.Height(); ++y) {
+        uint32_t* row = picture.Scanline(y);
+        const uint32_t* mask_row = y < mask.Height() ? mask.Scanline(y) : nullptr;
+        const int covered = mask_row ? std::min(picture.Width(), mask.Width()) : 0;
+        for (int x = 0; x < picture.Width(); ++x) {
+            const uint32_t t = x < covered ? PixelBlue(mask_row[x]) : 0;
+            row[x] = (row[x] & 0x00FFFFFF) | t << 24;
+        }
+    }
+}
+
+TStgBitmap::TStgBitmap() : Storage(&GraphStorage), Storage2(&Graph2Storage), Folder("graph\\") {}
+
+void TStgBitmap::ShowPlaceholder(std::string_view name, int width, int height) {
+    std::string line = "picture not found: ";
+    line += name;
+    LogError(line);
+    SetSize(std::max(width, 1), std::max(height, 1));
+    Fill(kPlaceholderColour);
+    HasAlpha = false;
+}
+
+bool TStgBitmap::Load(std::string_view name, int placeholder_width, int placeholder_height) {
+    HasAlpha = false;
+    const std::string mask_name = MaskNameFor(name);
+    const bool pic_rule = SjisContainsNoCase(name, "PIC");
+    if (const auto loose = FindLooseFile(Folder, name, TSubfolders::Allow)) {
+        DecodeLooseFile(*loose, name, *this);
+        if (const auto loose_mask = FindLooseFile(Folder, mask_name)) {
+            TABitmap mask;
+            DecodeLooseFile(*loose_mask, mask_name, mask);
+            MakeGrey(mask);
+            CombineWithMask(*this, mask);
+            HasAlpha = true;
+        } else if (pic_rule) {
+            MakeOpaque(*this);
+            HasAlpha = true;
+        }
+        return true;
+    }
+    TStorage* archive = nullptr;
+    if (Storage2 && Storage2->Contains(name)) {
+        archive = Storage2;
+    } else if (Storage && Storage->Contains(name)) {
+        archive = Storage;
+    }
+    if (!archive) {
+        ShowPlaceholder(name, placeholder_width, placeholder_height);
+        return false;
+    }
+    DecodeMember(*archive, name, *this);
+    if (archive->Contains(mask_name)) {
+        TABitmap mask;
+        DecodeMember(*archive, mask_name, mask);
+        CombineWithMask(*this, mask);
+        HasAlpha = true;
+    } else if (pic_rule) {
+        MakeOpaque(*this);
+        HasAlpha = true;
+    }
+    return true;
+}
+
+bool TStgBitmap::LoadPlain(std::string_view name, int placeholder_width, int placeholder_height) {
+    HasAlpha = false;
+    if (const auto loose = FindLooseFile(Folder, name, TSubfolders::Allow)) {
+        DecodeLooseFile(*loose, name, *this);
+        return true;
+    }
+    if (!Storage || !Storage->Contains(name)) {
+        ShowPlaceholder(name, placeholder_width, placeholder_height);
+        return false;
+    }
+    DecodeMember(*Storage, name, *this);
+    return true;
+}
+
+void DrawPictureFile(TABitmap& target, int x, int y, std::string_view name) {
+    TStgBitmap picture;
+    picture.Load(name);
+    for (int sy = 0; sy < picture.Height(); ++sy) {
+        const int ty = y + sy;
+        if (ty < 0 || ty >= target.Height()) continue;
+        const uint32_t* src = picture.Scanline(sy);
+        uint32_t* dst = target.Scanline(ty);
+        for (int sx = 0; sx < picture.Width(); ++sx) {
+            const int tx = x + sx;
+            if (tx < 0 || tx >= target.Width()) continue;
+            const uint32_t s = src[sx];
+            const uint32_t d = dst[tx];
+            const uint32_t w = PixelTransparency(s) / 2 + 1;
+            auto mix = [w](uint32_t a, uint32_t b) {
+                return static_cast<uint8_t>(((128 - w) * a + w * b) / 128);
+            };
+            dst[tx] = MakePixel(mix(PixelRed(s), PixelRed(d)), mix(PixelGreen(s), PixelGreen(d)),
+                                mix(PixelBlue(s), PixelBlue(d)), PixelTransparency(d));
+        }
+    }
+}

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include "media/picture_writer.h"
+#include "media/resource_error.h"
+#include "media/sjis.h"
+#include "media/stg_bitmap.h"
+#include "media/stg_memory_stream.h"
+#include "media/stg_string_list.h"
+#include "resource_fixture.h"
+
+namespace {
+
+std::vector<uint8_t> Png(const TABitmap& picture) {
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(EncodePng(picture, out));
+    return out;
+}
+
+// A picture of one colour.
+TABitmap Flat(int w, int h, uint32_t colour) {
+    TABitmap b(w, h);
+    b.Fill(colour);
+    return b;
+}
+
+std::string StreamText(const TMemoryStream& s) {
+    return std::string(reinterpret_cast<const char*>(s.Data()), s.Size());
+}
+
+class LoadersTest : public ResourceFixture {
+  protected:
+    void OpenArchives() {
+        const std::vector<std::string> errors = OpenGameArchives(dir_);
+        ASSERT_TRUE(errors.empty()) << errors.front();
+    }
+};
+
+// --- TStgMemoryStream ---------------------------------------------------------
+
+TEST_F(LoadersTest, StreamPrefersLooseFileMatchedWithoutCase) {
+    WriteArchive("Sound.nsr", {{"se001.wav", Bytes("archive")}, {"bgm01.ogg", Bytes("ogg")}});
+    WriteFile("Sound/SE001.WAV", "loose");
+    OpenArchives();
+    TStgMemoryStream s(&SoundStorage, "sound\\");
+    ASSERT_TRUE(s.Load("se001.wav"));
+    EXPECT_EQ(StreamText(s), "loose");
+    ASSERT_TRUE(s.Load("BGM01.ogg"));
+    EXPECT_EQ(StreamText(s), "ogg");
+    EXPECT_FALSE(s.Load("nothing.ogg"));
+    EXPECT_EQ(StreamText(s), "ogg");  // unchanged
+}
+
+TEST_F(LoadersTest, ShiftJisNamesFindUtf8FilesOnDisk) {
+    WriteFile("sound/ボイス01.ogg", "voice");
+    TStgMemoryStream s(&SoundStorage, "sound\\");
+    ASSERT_TRUE(s.Load(SJ("ボイス01.OGG")));
+    EXPECT_EQ(StreamText(s), "voice");
+}
+
+// Names from scripts and data must not reach files outside their folder.
+TEST_F(LoadersTest, NamesThatLeaveTheFolderAreRefused) {
+    WriteFile("secret.txt", "secret");
+    WriteFile("sound/sub/x.wav", "sub");
+    WriteFile("sound/ok.wav", "ok");
+    TStgMemoryStream s(&SoundStorage, "sound\\");
+    for (const char* name : {"..\\secret.txt", "../secret.txt", "/etc/passwd", "\\secret.txt",
+                             "sub\\x.wav", "sub/x.wav", ".", "..", "C:secret.txt", "ok.wav\\"}) {
+        EXPECT_FALSE(s.Load(name)) << name;
+    }
+    EXPECT_NE(ErrorLog().find("Err:refused the resource name \"../secret.txt\""),
+              std::string::npos);
+    EXPECT_TRUE(s.Load("ok.wav"));
+}
+
+TEST_F(LoadersTest, TrailByte5CIsNotASeparator) {
+    // "表" is 0x95 0x5C: the second byte is a backslash in ASCII.
+    WriteFile("text/表.txt", "a\r\nb");
+    TStgStringList list;
+    ASSERT_TRUE(list.Load(SJ("表.txt")));
+    EXPECT_EQ(list.Count(), 2);
+}
+
+// --- TStgStringList -----------------------------------------------------------
+
+TEST_F(LoadersTest, TextListsSplitAtEveryLineBreakKind) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"", {}},
+        {"\r\n", {""}},
+        {SJ("ソ表\t能") + "\r\n", {SJ("ソ表\t能")}},  // trail bytes 0x5C kept as they are
+    };
+    for (const Case& c : cases) {
+        WriteArchive("Text.nsr", {{"t.txt", Bytes(c.text)}});
+        OpenArchives();
+        TStgStringList list;
+        ASSERT_TRUE(list.Load("T.TXT"));
+        EXPECT_EQ(list.Lines(), c.lines) << c.text;
+    }
+}
+
+TEST_F(LoadersTest, TextListPrefersLooseFileInCapitalisedFolder) {
+    WriteArchive("Text.nsr", {{"mainscr.txt", Bytes("archive")}});
+    WriteFile("Text/MainScr.TXT", "loose\nfile");
+    OpenArchives();
+    TStgStringList list;
+    ASSERT_TRUE(list.Load("mainscr.txt"));
+    EXPECT_EQ(list.Lines(), (std::vector<std::string>{"loose", "file"}));
+}
+
+TEST_F(LoadersTest, MissingTextFileGivesEmptyListAndError) {
+    WriteArchive("Text.nsr", {{"other.txt", Bytes("other")}});
+    OpenArchives();
+    TextStorage.Extract("other.txt");  // the archive's last extraction must not leak in
+    TStgStringList list;
+    list.Add("old");
+    EXPECT_FALSE(list.Load(SJ("無い.txt")));
+    EXPECT_TRUE(list.Empty());
+    EXPECT_NE(ErrorLog().find("Err:text file not found: 無い.txt"), std::string::npos);
+}
+
+// --- TStgBitmap ---------------------------------------------------------------
+
+TEST_F(LoadersTest, MaskNames) {
+    struct Case {
+        std::string name, mask;
+        int kind;
+    } cases[] = {
+        {"title.jpg", "title_m.JPG", 2},
+        {"Ic_A.PNG", "Ic_A_m.PNG", 1},
+        {"sub\\Ic_A.png", "Ic_A_m.PNG", 1},
+        {"x.bmp", "x_m.BMP", 0},
+        {"x.gif", "x_m.BMP", 0},
+        {"noext", "noext_m.BMP", 0},
+        {"a.b.Jpg", "a.b_m.JPG", 2},
+        {SJ("表.png"), SJ("表_m.PNG"), 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MaskNameFor(c.name), c.mask) << c.name;
+        EXPECT_EQ(PictureKind(c.name), c.kind) << c.name;
+    }
+}
+
+TEST_F(LoadersTest, ArchiveMaskGivesTransparencyFromItsBlueChannel) {
+    TABitmap mask(2, 1);
+    mask.SetPixel(0, 0, MakePixel(0, 0, 0));
+    mask.SetPixel(1, 0, MakePixel(10, 20, 200));  // blue, not the average, is used
+    WriteArchive("Graph.nsr",
+                 {{"Ic_A.png", Png(Flat(2, 1, MakePixel(1, 2, 3)))}, {"IC_A_M.PNG", Png(mask)}});
+    OpenArchives();
+    TStgBitmap b;
+    ASSERT_TRUE(b.Load("ic_a.png"));
+    EXPECT_TRUE(b.HasAlpha);
+    EXPECT_EQ(b.Pixel(0, 0), MakePixel(1, 2, 3, 0));
+    EXPECT_EQ(b.Pixel(1, 0), MakePixel(1, 2, 3, 200));
+}
+
+TEST_F(LoadersTest, SecondPictureArchiveIsSearchedFirst) {
+    WriteArchive("Graph.nsr", {{"a.png", Png(Flat(1, 1, MakePixel(1, 1, 1)))}});
+    WriteArchive("Graph2.nsr", {{"a.png", Png(Flat(1, 1, MakePixel(2, 2, 2)))}});
+    OpenArchives();
+    TStgBitmap b;
+    ASSERT_TRUE(b.Load("a.png"));
+    EXPECT_EQ(b.Pixel(0, 0), MakePixel(2, 2, 2));
+    ASSERT_TRUE(b.LoadPlain("a.png"));  // the plain load never asks the second archive
+    EXPECT_EQ(b.Pixel(0, 0), MakePixel(1, 1, 1));
+}
+
+TEST_F(LoadersTest, LoosePictureTakesOnlyALooseMaskMadeGrey) {
+    WriteArchive("Graph.nsr", {{"a.png", Png(Flat(1, 1, MakePixel(9, 9, 9)))},
+                               {"a_m.PNG", Png(Flat(1, 1, MakePixel(255, 255, 255)))},
+                               {"b_m.PNG", Png(Flat(1, 1, MakePixel(255, 255, 255)))}});
+    WriteFile("graph/A.png", Png(Flat(1, 1, MakePixel(5, 6, 7))));
+    WriteFile("graph/B.PNG", Png(Flat(1, 1, MakePixel(5, 6, 7))));
+    WriteFile("graph/a_m.png", Png(Flat(1, 1, MakePixel(30, 60, 120))));
+    OpenArchives();
+    TStgBitmap b;
+    ASSERT_TRUE(b.Load("a.png"));
+    EXPECT_TRUE(b.HasAlpha);
+    EXPECT_EQ(b.Pixel(0, 0), MakePixel(5, 6, 7, 70));  // (30 + 60 + 120) / 3
+    ASSERT_TRUE(b.Load("b.png"));                      // the archive's b_m is not used
+    EXPECT_FALSE(b.HasAlpha);
+    EXPECT_EQ(b.Pixel(0, 0), MakePixel(5, 6, 7, 0));
+}
+
+TEST_F(LoadersTest, SubfolderPictureFindsItsMaskDirectlyInGraph) {
+    WriteFile("graph/Sub/c.png", Png(Flat(1, 1, MakePixel(1, 1, 1))));
+    WriteFile("graph/c_m.PNG", Png(Flat(1, 1, MakePixel(90, 90, 90))));
+    WriteFile("graph/Sub/c_m.PNG", Png(Flat(1, 1, MakePixel(255, 255, 255))));
+    TStgBitmap b;
+    ASSERT_TRUE(b.Load("sub\\c.png"));
+    EXPECT_EQ(PixelTransparency(b.Pixel(0, 0)), 90);
+}
+
+TEST_F(LoadersTest, PicNamesGetAnOpaqueChannel) {
+    WriteArchive("Graph.nsr", {{"pic00099.jpg", {}}, {"title.jpg", {}}});
+    std::vector<uint8_t> jpeg;
+    ASSERT_TRUE(EncodeJpeg(Flat(16, 8, MakePixel(200, 100, 50)), 95, jpeg, true));
+    WriteArchive("Graph.nsr", {{"pic00099.jpg", jpeg}, {"title.jpg", jpeg}});
+    WriteFile("graph/EpicLoose.bmp", [] {
+        std::vector<uint8_t> bmp;
+        EncodeBmp(Flat(3, 2, MakePixel(1, 2, 3)), bmp);
+        return bmp;
+    }());
+    OpenArchives();
+    TStgBitmap b;
+    ASSERT_TRUE(b.Load("PIC00099.JPG"));
+    EXPECT_TRUE(b.HasAlpha);
+    EXPECT_EQ(b.Width(), 16);
+    EXPECT_EQ(PixelTransparency(b.Pixel(3, 3)), 0);
+    EXPECT_NEAR(PixelRed(b.Pixel(3, 3)), 200, 2);
+    ASSERT_TRUE(b.Load("title.jpg"));
+    EXPECT_FALSE(b.HasAlpha);
+    ASSERT_TRUE(b.Load("epicloose.bmp"));
+    EXPECT_TRUE(b.HasAlpha);
+    EXPECT_EQ(b.Pixel(2, 1), MakePixel(1, 2, 3));
+    ASSERT_TRUE(b.LoadPlain("epicloose.bmp"));  // no "PIC" rule for plain loads
+    EXPECT_FALSE(b.HasAlpha);
+}
+
+TEST_F(LoadersTest, FormatComesFromTheBytesNotTheExtension) {
+    // A PNG stored under a bitmap name decodes, and its mask is looked up as ".BMP".
+    WriteArchive("Graph.nsr", {{"map.bmp", Png(Flat(2, 2, MakePixel(4, 5, 6)))},
+                               {"map_m.BMP", Png(Flat(2, 2, MakePixel(0, 0, 77)))}});
+    OpenArchives();
+    TStgBitmap b;
+    ASSERT_TRUE(b.Load("map.bmp"));
+    EXPECT_EQ(b.Pixel(1, 1), MakePixel(4, 5, 6, 77));
+}
+
+TEST_F(LoadersTest, MissingPictureShowsAPlaceholderAndLogs) {
+    TStgBitmap b;
+    b.HasAlpha = true;
+    EXPECT_FALSE(b.Load("Ic_Bnone.png", 40, 24));
+    EXPECT_EQ(b.Width(), 40);
+    EXPECT_EQ(b.Height(), 24);
+    EXPECT_EQ(b.Pixel(39, 23), kPlaceholderColour);
+    EXPECT_FALSE(b.HasAlpha);
+    EXPECT_NE(ErrorLog().find("Err:picture not found: Ic_Bnone.png"), std::string::npos);
+}
+
+TEST_F(LoadersTest, DamagedPicturesRaiseAnErrorNamingTheFile) {
+    std::vector<uint8_t> png = Png(Flat(8, 8, MakePixel(1, 2, 3)));
+    std::vector<uint8_t> jpeg, bmp;
+    ASSERT_TRUE(EncodeJpeg(Flat(32, 32, MakePixel(1, 2, 3)), 80, jpeg));
+    EncodeBmp(Flat(4, 4, 0), bmp);
+    std::vector<uint8_t> huge_bmp = bmp;
+    huge_bmp[18] = 0xFF, huge_bmp[19] = 0xFF, huge_bmp[20] = 0xFF, huge_bmp[21] = 0x7F;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"cut.png", std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2)},
+        {"cut.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
+        {"cut.bmp", std::vector<uint8_t>(bmp.begin(), bmp.begin() + 40)},
+        {"huge.bmp", huge_bmp},
+        {"text.png", Bytes("not a picture")},
+        {"empty.jpg", {}},
+    };
+    for (const Case& c : cases) {
+        WriteFile(std::string("graph/") + c.name, c.bytes);
+        TStgBitmap b;
+        try {
+            b.Load(c.name);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const TResourceError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(LoadersTest, DrawPictureFileBlendsByTransparency) {
+    TABitmap mask(3, 1);
+    mask.SetPixel(0, 0, MakePixel(0, 0, 0));
+    mask.SetPixel(1, 0, MakePixel(255, 255, 255));
+    mask.SetPixel(2, 0, MakePixel(100, 100, 100));
+    WriteFile("graph/p.png", Png(Flat(3, 1, MakePixel(200, 200, 200))));
+    WriteFile("graph/p_m.png", Png(mask));
+    TABitmap target = Flat(4, 2, MakePixel(0, 100, 40, 9));
+    DrawPictureFile(target, 1, 1, "p.png");
+    // w = t / 2 + 1; ((128 − w) × source + w × target) / 128
+    EXPECT_EQ(target.Pixel(1, 1),
+              MakePixel(127 * 200 / 128, (127 * 200 + 100) / 128, (127 * 200 + 40) / 128, 9));
+    EXPECT_EQ(target.Pixel(2, 1), MakePixel(0, 100, 40, 9));  // t 255: w 128
+    EXPECT_EQ(target.Pixel(3, 1), MakePixel(77 * 200 / 128, (77 * 200 + 51 * 100) / 128,
+                                            (77 * 200 + 51 * 40) / 128, 9));
+    EXPECT_EQ(target.Pixel(1, 0), MakePixel(0, 100, 40, 9));  // outside the picture
+}
+
+}  // namespace
