@@ -90,8 +90,14 @@ bool TStorage::Extract(std::string_view name) {
         found_ = false;
         return false;
     }
+    ExtractEntry(static_cast<size_t>(i));
+    current_name_ = std::string(name);
+    return true;
+}
+
+void TStorage::ExtractEntry(size_t index) {
     found_ = true;
-    const TArchiveEntry& entry = directory_[static_cast<size_t>(i)];
+    const TArchiveEntry& entry = directory_.at(index);
     FilePtr file = OpenArchive(file_name_);
     // The file is opened again for every extraction and may have changed since Open.
     if (uint64_t{entry.offset} + entry.size > FileSize(file.get(), file_name_))
@@ -102,6 +108,5 @@ bool TStorage::Extract(std::string_view name) {
     file.reset();
     for (uint8_t& b : bytes) b ^= kArchiveKey;
     Assign(std::move(bytes));
-    current_name_ = std::string(name);
-    return true;
+    current_name_ = std::string(EntryName(entry));
 }

@@ -34,6 +34,9 @@ class TStorage : public TMemoryStream {
     // failure raises TResourceError naming the archive.
     bool Extract(std::string_view name);
 
+    // Extracts the directory entry `index` (0 … count − 1) as Extract does.
+    void ExtractEntry(size_t index);
+
     // Index of the member in directory order, or -1.
     int Find(std::string_view name) const;
 
