@@ -1,0 +1,205 @@
+#include "media/text_draw.h"
+
+#include <algorithm>
+
+#include "media/font_face.h"
+#include "media/glyph_cache.h"
+#include "media/sjis.h"
+
+namespace {
+
+// Advance of one character at the font's own height.
+int CharAdvance(std::string_view text, size_t pos, size_t length, const TFont& font) {
+    char32_t cp = SjisCodePoint(text, pos, nullptr);
+    const TGlyph& glyph = CachedGlyph(cp, font.Height, font.Bold, 1);
+    if (!glyph.Missing) return glyph.Advance;
+    int height = ClampGlyphHeight(font.Height);
+    int half = (height + 1) / 2;
+    return half * static_cast<int>(length) + (font.Bold ? BoldExtraWidth(height) : 0);
+}
+
+// Copies a glyph's coverage into the mask with its pen at `pen_x`, clipped.
+void Stamp(TTextMask& mask, const TGlyph& glyph, int pen_x) {
+    for (int gy = 0; gy < glyph.Height; ++gy) {
+        int my = glyph.Top + gy;
+        if (my < 0 || my >= mask.Height) continue;
+        const uint8_t* src = glyph.Coverage.data() + static_cast<size_t>(gy) * glyph.Width;
+        uint8_t* dst = mask.Coverage.data() + static_cast<size_t>(my) * mask.Width;
+        int x0 = std::max(0, -(pen_x + glyph.Left));
+        int x1 = std::min(glyph.Width, mask.Width - (pen_x + glyph.Left));
+        for (int gx = x0; gx < x1; ++gx) {
+            uint8_t& d = dst[pen_x + glyph.Left + gx];
+            d = std::max(d, src[gx]);
+        }
+    }
+}
+
+// Visits every output pixel of a mask placed at (x, y) that lies inside `target`,
+// `samples` mask samples a side per output pixel.
+template <typename Visit>
+void ForEachOutputPixel(TABitmap& target, int x, int y, const TTextMask& mask, int samples,
+                        Visit visit) {
+    int width = mask.Width / samples;
+    int height = mask.Height / samples;
+    int ox0 = std::max(0, -x), oy0 = std::max(0, -y);
+    int ox1 = std::min(width, target.Width() - x), oy1 = std::min(height, target.Height() - y);
+    for (int oy = oy0; oy < oy1; ++oy) {
+        uint32_t* row = target.Scanline(y + oy) + x;
+        for (int ox = ox0; ox < ox1; ++ox) visit(row[ox], ox, oy);
+    }
+}
+
+// The sum of the four white-on-black samples of the scratch picture below output
+// pixel (ox, oy): 0 for a covered block, 1020 for an empty one.
+int BlockSampleSum(const TTextMask& mask, int ox, int oy) {
+    int sx = ox * 2, sy = oy * 2;
+    int covered =
+        mask.At(sx, sy) + mask.At(sx + 1, sy) + mask.At(sx, sy + 1) + mask.At(sx + 1, sy + 1);
+    return 1020 - covered;
+}
+
+}  // namespace
+
+int TextWidth(std::string_view text, const TFont& font) {
+    int width = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t length = SjisCharLength(text, pos);
+        width += CharAdvance(text, pos, length, font);
+        pos += length;
+    }
+    return width;
+}
+
+void RenderTextMask(std::string_view text, const TFont& font, int scale, TTextMask& mask) {
+    scale = scale == 2 ? 2 : 1;
+    int height = ClampGlyphHeight(font.Height);
+    mask.Width = TextWidth(text, font) * scale;
+    mask.Height = height * scale;
+    mask.Coverage.assign(static_cast<size_t>(mask.Width) * mask.Height, 0);
+    if (mask.Width == 0) return;
+    int pen = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t length = SjisCharLength(text, pos);
+        int advance = CharAdvance(text, pos, length, font);
+        const TGlyph& glyph =
+            CachedGlyph(SjisCodePoint(text, pos, nullptr), height, font.Bold, scale);
+        if (!glyph.Missing) Stamp(mask, glyph, pen * scale);
+        pen += advance;
+        pos += length;
+    }
+    if (font.Underline) {
+        TLineMetrics metrics = LineMetrics(mask.Height);
+        int bottom = std::min(mask.Height, metrics.UnderlineTop + metrics.UnderlineThickness);
+        for (int row = metrics.UnderlineTop; row < bottom; ++row)
+            std::fill_n(mask.Coverage.begin() + static_cast<size_t>(row) * mask.Width, mask.Width,
+                        uint8_t{255});
+    }
+}
+
+void PaintMask(TABitmap& target, int x, int y, const TTextMask& mask, uint32_t color) {
+    uint32_t opaque = color & 0x00FFFFFF;
+    ForEachOutputPixel(target, x, y, mask, 1, [&](uint32_t& pixel, int ox, int oy) {
+        if (mask.At(ox, oy) != 0) pixel = opaque;
+    });
+}
+
+void DrawTextSmooth(TABitmap& target, int x, int y, std::string_view text, const TFont& font) {
+    TTextMask mask;
+    RenderTextMask(text, font, 2, mask);
+    const int fr = PixelRed(font.Color), fg = PixelGreen(font.Color), fb = PixelBlue(font.Color);
+    ForEachOutputPixel(target, x, y, mask, 2, [&](uint32_t& pixel, int ox, int oy) {
+        int w = BlockSampleSum(mask, ox, oy) / 4 + 1;
+        if (w == 256) return;
+        auto mix = [w](int t, int f) {
+            return static_cast<uint8_t>((w * t + f * (256 - w)) / 256);
+        };
+        pixel = MakePixel(mix(PixelRed(pixel), fr), mix(PixelGreen(pixel), fg),
+                          mix(PixelBlue(pixel), fb), PixelTransparency(pixel));
+    });
+}
+
+void DrawTextLayer(TABitmap& target, int x, int y, std::string_view text, const TFont& font) {
+    TTextMask mask;
+    RenderTextMask(text, font, 2, mask);
+    const uint32_t colour = font.Color & 0x00FFFFFF;
+    ForEachOutputPixel(target, x, y, mask, 2, [&](uint32_t& pixel, int ox, int oy) {
+        int sum = BlockSampleSum(mask, ox, oy);
+        if (sum < 1020) pixel = colour | static_cast<uint32_t>(sum / 4) << 24;
+    });
+}
+
+void DrawTextSharp(TABitmap& target, int x, int y, std::string_view text, const TFont& font) {
+    TTextMask mask;
+    RenderTextMask(text, font, 1, mask);
+    PaintMask(target, x, y, mask, font.Color);
+}
+
+void DrawTextStyled(int style, int x, int y, TABitmap& target, uint32_t shadow_color,
+                    const TFont& font, std::string_view text) {
+    TTextMask mask;
+    RenderTextMask(text, font, 1, mask);
+    switch (style) {
+        case 1:
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dx != 0 || dy != 0) PaintMask(target, x + dx, y + dy, mask, shadow_color);
+            break;
+        case 2:
+            PaintMask(target, x + 1, y + 1, mask, shadow_color);
+            break;
+        default:
+            break;
+    }
+    PaintMask(target, x, y, mask, font.Color);
+}
+
+void DrawNumber(TABitmap& target, int x, int y, std::string_view text, const TABitmap& strip) {
+    static constexpr std::string_view kGlyphs = " 0123456789+-x/:";
+    const int cell_width = strip.Width() / 16;
+    if (cell_width == 0) return;
+    for (size_t i = 0; i < text.size(); ++i) {
+        size_t cell = kGlyphs.find(text[i]);
+        if (cell == std::string_view::npos) continue;
+        int dest_x = x + static_cast<int>(i) * cell_width;
+        int src_x = static_cast<int>(cell) * cell_width;
+        for (int row = 0; row < strip.Height(); ++row) {
+            for (int col = 0; col < cell_width; ++col) {
+                if (!target.Contains(dest_x + col, y + row)) continue;
+                uint32_t src = strip.Scanline(row)[src_x + col];
+                uint32_t& dst = target.Scanline(y + row)[dest_x + col];
+                int w = PixelTransparency(src) / 2 + 1;
+                auto mix = [w](int s, int t) {
+                    return static_cast<uint8_t>(((128 - w) * s + w * t) / 128);
+                };
+                dst = MakePixel(mix(PixelRed(src), PixelRed(dst)),
+                                mix(PixelGreen(src), PixelGreen(dst)),
+                                mix(PixelBlue(src), PixelBlue(dst)), PixelTransparency(dst));
+            }
+        }
+    }
+}
+
+void DrawFrame(TABitmap& canvas, int left, int top, uint32_t color, int bottom, int right) {
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    // Only the part inside the canvas is walked, however far the corners lie.
+    int x0 = std::max(left, 0), x1 = std::min(right, canvas.Width() - 1);
+    int y0 = std::max(top, 0), y1 = std::min(bottom, canvas.Height() - 1);
+    for (int x = x0; x <= x1; ++x) {
+        canvas.SetPixel(x, top, color);
+        canvas.SetPixel(x, bottom, color);
+    }
+    for (int y = y0; y <= y1; ++y) {
+        canvas.SetPixel(left, y, color);
+        canvas.SetPixel(right, y, color);
+    }
+}
+
+void TileBitmap(TABitmap& target, const TABitmap& tile) {
+    if (tile.Empty()) return;
+    for (int y = 0; y < target.Height(); ++y) {
+        const uint32_t* src = tile.Scanline(y % tile.Height());
+        uint32_t* dst = target.Scanline(y);
+        for (int x = 0; x < target.Width(); ++x) dst[x] = src[x % tile.Width()];
+    }
+}

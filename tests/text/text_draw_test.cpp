@@ -1,0 +1,187 @@
+#include "media/text_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "media/font_face.h"
+#include "media/glyph_cache.h"
+#include "media/sjis.h"
+
+namespace {
+
+TFont Font(int height, uint32_t colour = MakePixel(255, 255, 255)) {
+    TFont font;
+    font.Name = DefaultFontName();
+    font.Height = height;
+    font.Color = colour;
+    return font;
+}
+
+int CountPixels(const TABitmap& picture, uint32_t value) {
+    return static_cast<int>(
+        std::count(picture.Data(), picture.Data() + picture.Width() * picture.Height(), value));
+}
+
+TEST(FontFace, EveryFaceNameResolvesToIpaGothic) {
+    ASSERT_TRUE(FontFaceAvailable());
+    const std::string file = ResolveFontFile(SJ("ＭＳ ゴシック"));
+    EXPECT_EQ(std::filesystem::canonical(file).filename(), "ipag.ttf");
+    EXPECT_EQ(ResolveFontFile("Arial"), file);
+    EXPECT_EQ(ResolveFontFile(""), file);
+}
+
+TEST(TextWidth, DoubleByteIsTwiceSingleByte) {
+    for (int height : {10, 12, 14, 16, 20}) {
+        TFont font = Font(height);
+        EXPECT_EQ(TextWidth(SJ("あ"), font), height) << height;
+        EXPECT_EQ(TextWidth("ab", font), TextWidth(SJ("あ"), font) + (height % 2)) << height;
+    }
+    TFont bold = Font(20);
+    bold.Bold = true;
+    EXPECT_EQ(TextWidth(SJ("あい"), bold), 2 * (20 + BoldExtraWidth(20)));
+}
+
+TEST(DrawTextSmooth, BlendsByTheTwoByTwoBlockOfTheDoubleSizeRender) {
+    TFont font = Font(16, MakePixel(200, 100, 50));
+    const std::string text = SJ("字A");
+    TTextMask mask;
+    RenderTextMask(text, font, 2, mask);
+    ASSERT_EQ(mask.Width, 2 * TextWidth(text, font));
+    ASSERT_EQ(mask.Height, 32);
+    TABitmap target(40, 20);
+    target.Fill(MakePixel(10, 20, 30, 7));
+    DrawTextSmooth(target, 3, 2, text, font);
+    int partial = 0;
+    for (int oy = 0; oy < 16; ++oy) {
+        for (int ox = 0; ox < mask.Width / 2; ++ox) {
+            int sum = 4 * 255 - (mask.At(2 * ox, 2 * oy) + mask.At(2 * ox + 1, 2 * oy) +
+                                 mask.At(2 * ox, 2 * oy + 1) + mask.At(2 * ox + 1, 2 * oy + 1));
+            int w = sum / 4 + 1;
+            if (w > 1 && w < 256) ++partial;
+            auto mix = [w](int t, int f) { return (w * t + f * (256 - w)) / 256; };
+            ASSERT_EQ(target.Pixel(3 + ox, 2 + oy),
+                      MakePixel(mix(10, 200), mix(20, 100), mix(30, 50), 7))
+                << ox << "," << oy;
+        }
+    }
+    EXPECT_GT(partial, 10);  // really anti-aliased
+    EXPECT_EQ(target.Pixel(0, 0), MakePixel(10, 20, 30, 7));
+}
+
+TEST(DrawTextLayer, WritesColourWithTransparencyOnlyWhereCovered) {
+    TFont font = Font(16, MakePixel(0, 255, 0));
+    TABitmap target(40, 20);
+    const uint32_t untouched = MakePixel(1, 2, 3, 255);
+    target.Fill(untouched);
+    DrawTextLayer(target, 0, 0, "W", font);
+    int opaque = 0, partly = 0;
+    for (int i = 0; i < 40 * 20; ++i) {
+        uint32_t p = target.Data()[i];
+        if (p == untouched) continue;
+        EXPECT_EQ(p & 0x00FFFFFF, MakePixel(0, 255, 0));
+        (PixelTransparency(p) == 0 ? opaque : partly)++;
+    }
+    EXPECT_GT(opaque, 0);
+    EXPECT_GT(partly, 0);
+}
+
+TEST(DrawTextSharp, OnlyFontColourOpaqueAndClipped) {
+    TFont font = Font(20, MakePixel(255, 0, 0));
+    TABitmap target(30, 30);
+    target.Fill(MakePixel(0, 0, 255, 200));
+    DrawTextSharp(target, -10, -5, SJ("田"), font);  // partly off the picture
+    int red = CountPixels(target, MakePixel(255, 0, 0));
+    EXPECT_GT(red, 10);
+    EXPECT_EQ(red + CountPixels(target, MakePixel(0, 0, 255, 200)), 900);
+}
+
+TEST(DrawTextStyled, OutlineSurroundsTheText) {
+    TFont font = Font(20, MakePixel(255, 255, 255));
+    TABitmap plain(40, 30), outlined(40, 30);
+    DrawTextStyled(0, 5, 5, plain, MakePixel(0, 0, 255), font, "I");
+    DrawTextStyled(1, 5, 5, outlined, MakePixel(0, 0, 255), font, "I");
+    const uint32_t white = MakePixel(255, 255, 255), blue = MakePixel(0, 0, 255);
+    EXPECT_EQ(CountPixels(outlined, white), CountPixels(plain, white));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            bool near = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) near |= plain.Pixel(x + dx, y + dy) == white;
+            uint32_t p = outlined.Pixel(x, y);
+            if (plain.Pixel(x, y) == white)
+                EXPECT_EQ(p, white);
+            else
+                EXPECT_EQ(p == blue, near) << x << "," << y;
+        }
+    TABitmap shadow(40, 30);
+    DrawTextStyled(2, 5, 5, shadow, blue, font, "I");
+    EXPECT_EQ(CountPixels(shadow, white), CountPixels(plain, white));
+    EXPECT_GT(CountPixels(shadow, blue), 0);
+}
+
+TEST(GlyphCache, EachGlyphIsRenderedOncePerSizeAndStyle) {
+    ClearGlyphCache();
+    TFont font = Font(20);
+    TABitmap target(200, 40);
+    DrawTextSharp(target, 0, 0, SJ("あああ"), font);
+    const size_t after_first = GlyphCacheSize();
+    EXPECT_EQ(after_first, 1u);
+    DrawTextSharp(target, 0, 0, SJ("あ"), font);
+    DrawTextStyled(1, 0, 0, target, 0, font, SJ("あ"));
+    EXPECT_EQ(GlyphCacheSize(), after_first);
+    font.Bold = true;
+    DrawTextSharp(target, 0, 0, SJ("あ"), font);
+    EXPECT_EQ(GlyphCacheSize(), 2u);
+    DrawTextSmooth(target, 0, 0, SJ("あ"), font);  // the double-size grey render
+    EXPECT_EQ(GlyphCacheSize(), 3u);
+}
+
+TEST(DrawNumber, CopiesStripCellsBlendedByTransparency) {
+    // 16 cells of 2 × 1: cell i is grey level 10 × i; cell 3 ("2") half transparent.
+    TABitmap strip(32, 1);
+    for (int i = 0; i < 16; ++i) {
+        uint8_t t = i == 3 ? 128 : 0;
+        strip.SetPixel(2 * i, 0, MakePixel(10 * i, 10 * i, 10 * i, t));
+        strip.SetPixel(2 * i + 1, 0, MakePixel(10 * i, 10 * i, 10 * i, t));
+    }
+    TABitmap target(12, 1);
+    target.Fill(MakePixel(200, 200, 200));
+    DrawNumber(target, 0, 0, "1?2:x", strip);
+    auto blend = [](int s, int t, int transparency) {
+        int w = transparency / 2 + 1;
+        return ((128 - w) * s + w * t) / 128;
+    };
+    int one = blend(20, 200, 0), two = blend(30, 200, 128), colon = blend(150, 200, 0),
+        x = blend(130, 200, 0);
+    EXPECT_EQ(target.Pixel(0, 0), MakePixel(one, one, one));
+    EXPECT_EQ(target.Pixel(2, 0), MakePixel(200, 200, 200));  // "?" is not in the set
+    EXPECT_EQ(target.Pixel(4, 0), MakePixel(two, two, two));
+    EXPECT_EQ(target.Pixel(6, 0), MakePixel(colon, colon, colon));
+    EXPECT_EQ(target.Pixel(8, 0), MakePixel(x, x, x));
+    EXPECT_EQ(target.Pixel(10, 0), MakePixel(200, 200, 200));
+}
+
+TEST(DrawFrame, OutlineIncludesBothCornersAndClips) {
+    TABitmap canvas(40, 40);
+    const uint32_t white = MakePixel(255, 255, 255);
+    DrawFrame(canvas, 0, 0, white, 39, 39);
+    EXPECT_EQ(CountPixels(canvas, white), 4 * 39);
+    EXPECT_EQ(canvas.Pixel(39, 39), white);
+    EXPECT_EQ(canvas.Pixel(1, 1), 0u);
+    TABitmap small(10, 10);
+    DrawFrame(small, -1000000, 5, white, 2000000000, 5);
+    EXPECT_EQ(CountPixels(small, white), 6 + 5 - 1);  // the row y 5 up to x 5, the column x 5 down
+}
+
+TEST(TileBitmap, RepeatsFromTheOrigin) {
+    TABitmap tile(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) tile.SetPixel(x, y, MakePixel(x, y, 9));
+    TABitmap target(7, 5);
+    TileBitmap(target, tile);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) EXPECT_EQ(target.Pixel(x, y), MakePixel(x % 3, y % 2, 9));
+}
+
+}  // namespace
