@@ -70,30 +70,52 @@ class TPlatform {
     // Window with a client area of width × height, titled in UTF-8.
     virtual bool OpenWindow(const std::string& title, int width, int height) = 0;
     virtual void CloseWindow() = 0;
-    // Full screen is a desktop-sized window with the picture scaled, aspect kept.
+    virtual void SetTitle(const std::string& title) = 0;
+    // Full screen is a desktop-sized borderless window with the picture scaled, aspect
+    // kept (letterbox); the display mode is never switched. Windowed, the window has a
+    // border and may be resized by the user, with the same scaling.
     virtual void SetFullScreen(bool full_screen) = 0;
-    // Shows a composed frame (the client-sized back buffer).
-    virtual void Present(const TABitmap& frame) = 0;
+    virtual bool FullScreen() const = 0;
+    // Shows a composed frame (the client-sized back buffer) with its top-left corner at
+    // (left, top) of the client area; strips it does not cover keep what they showed.
+    virtual void Present(const TABitmap& frame, int left, int top) = 0;
 
     // Takes the next pending input or window event; false when none is pending.
     virtual bool PollEvent(TInputEvent& event) = 0;
-    // Lets time pass until the next frame is due (display pacing or a 60 Hz sleep),
-    // or for `ms` milliseconds when the application is inactive.
+    // Lets the system queue its events without handing them out, so that a long step
+    // does not make the desktop think the window hangs.
+    virtual void PumpEvents() = 0;
+    // Lets time pass until the next frame is due: display pacing or a 60 Hz sleep, so
+    // that an idle game does not keep a core busy.
     virtual void WaitFrame() = 0;
+    // Waits up to `ms` milliseconds, returning early when an event arrives (used while
+    // the application is inactive).
+    virtual void WaitEvent(uint32_t ms) = 0;
+    // Waits `ms` milliseconds, the whole program standing still.
     virtual void Sleep(uint32_t ms) = 0;
     // Milliseconds since an arbitrary start; wraps at 2^32.
     virtual uint32_t Ticks() const = 0;
+    // True while the application is the active one (after the last Activate event
+    // handed out, until a Deactivate).
     virtual bool Active() const = 0;
 
+    // Moves the pointer to client pixel (x, y). Some desktops refuse this.
     virtual void WarpMouse(int x, int y) = 0;
+    // Uses `picture` as the mouse cursor; pixels with transparency 255 are invisible.
     virtual void SetCursorPicture(const TABitmap& picture, int hot_x, int hot_y) = 0;
+    // The ShiftBits of the modifier keys and mouse buttons held now.
     virtual uint32_t ShiftState() const = 0;
+    // The Caps Lock toggle state (not whether the key is held).
     virtual bool CapsLockOn() const = 0;
 
     // Starts audio output; false when the system has no output device (the game
     // then runs silent). StopAudio waits until the callback is no longer running.
     virtual bool StartAudio(TAudioFill fill) = 0;
     virtual void StopAudio() = 0;
+    // While locked, the fill callback does not run: the game thread changes what the
+    // mixer plays between LockAudio and UnlockAudio.
+    virtual void LockAudio() = 0;
+    virtual void UnlockAudio() = 0;
 };
 
 // The back end the program runs on; set once by the program's entry point.

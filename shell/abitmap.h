@@ -54,9 +54,74 @@ class TABitmap {
         if (Contains(x, y)) Scanline(y)[x] = value;
     }
     void Fill(uint32_t value);
+    // Fills the rectangle (x, y, w, h), clipped to the picture.
+    void FillRect(int x, int y, int w, int h, uint32_t value);
+
+    // A picture decoded with its own transparency (an alpha channel or a mask) is
+    // drawn blended pixel by pixel; any other picture is copied or colour-keyed.
+    bool HasAlpha() const { return has_alpha_; }
+    void SetHasAlpha(bool has_alpha) { has_alpha_ = has_alpha; }
 
   private:
     int width_ = 0;
     int height_ = 0;
+    bool has_alpha_ = false;
     std::vector<uint32_t> pixels_;
 };
+
+// --- Drawing one picture onto another --------------------------------------------
+// Every operation draws the rectangle (sx, sy, w, h) of `src` with its top-left corner
+// at (dx, dy) of `dst`, clipped to both pictures. Copies take the whole source pixel;
+// blends change the colour bytes only and keep the destination's transparency byte.
+// A colour key compares the colour bytes only (blue, green, red).
+
+// The per-channel formulas, with integer division:
+// constant opacity A (0–255): (A × S + (256 − A) × T) / 256;
+constexpr uint8_t BlendChannel(int alpha, int source, int target) {
+    return static_cast<uint8_t>((alpha * source + (256 - alpha) * target) / 256);
+}
+// own transparency t scaled by A: W = (A + 1) × (255 − t) / 256, then
+// (W × S + (255 − W) × T) / 256; a pixel with t = 255 leaves the target as it is.
+constexpr int PixelWeight(int alpha, int transparency) {
+    return (alpha + 1) * (255 - transparency) / 256;
+}
+constexpr uint8_t BlendChannelWeighted(int weight, int source, int target) {
+    return static_cast<uint8_t>((weight * source + (255 - weight) * target) / 256);
+}
+
+void CopyPixels(TABitmap& dst, int dx, int dy, const TABitmap& src, int sx, int sy, int w, int h);
+// Copies the pixels whose colour differs from `key`.
+void CopyKeyed(TABitmap& dst, int dx, int dy, const TABitmap& src, int sx, int sy, int w, int h,
+               uint32_t key);
+void BlendConstant(TABitmap& dst, int dx, int dy, const TABitmap& src, int sx, int sy, int w, int h,
+                   int alpha);
+// Blends at opacity `alpha` the pixels whose colour differs from `key`.
+void BlendConstantKeyed(TABitmap& dst, int dx, int dy, const TABitmap& src, int sx, int sy, int w,
+                        int h, int alpha, uint32_t key);
+// Blends every pixel by its own transparency byte, scaled by `alpha`.
+void BlendPerPixel(TABitmap& dst, int dx, int dy, const TABitmap& src, int sx, int sy, int w, int h,
+                   int alpha);
+
+// Draws all of `src` at (x, y), each pixel blended by its own transparency byte t with
+// weight w = t / 2 + 1 as ((128 − w) × S + w × T) / 128 per colour channel (the way
+// information panels and button labels are printed onto pictures).
+void DrawPicture(TABitmap& dst, int x, int y, const TABitmap& src);
+constexpr uint8_t BlendChannelHalfWeight(int transparency, int source, int target) {
+    const int w = transparency / 2 + 1;
+    return static_cast<uint8_t>(((128 - w) * source + w * target) / 128);
+}
+
+// One step of a cross-fade: `target` blended at opacity `alpha` over `picture`, in
+// place, over the part both pictures cover.
+void CrossFadeStep(TABitmap& picture, const TABitmap& target, int alpha);
+// One step of a rule transition at `cross_alpha` (0–255): with T = cross_alpha × 272 / 256
+// and r the grey value of `rule` at a pixel, where T ≥ r the pixel takes `target`'s
+// pixel when T − r > 16, else ((T − r) × target + (16 − (T − r)) × picture) / 16 per
+// colour channel; where T < r it is left. Works over the part all three pictures cover,
+// so a rule or target of another size cannot read or write past a picture.
+void RuleTransitionStep(TABitmap& picture, const TABitmap& target, const TABitmap& rule,
+                        int cross_alpha);
+// The grey value a rule picture gives a pixel: the mean of its three colour bytes.
+constexpr int RuleGrey(uint32_t p) {
+    return (PixelRed(p) + PixelGreen(p) + PixelBlue(p)) / 3;
+}

@@ -1,0 +1,47 @@
+#include "shell/abmp_sprite.h"
+
+#include "platform/platform.h"
+#include "shell/mode.h"
+#include "shell/mode_sprite.h"
+
+TABmpSprite::TABmpSprite() : BackBuffer(kScreenWidth, kScreenHeight) {}
+
+bool TABmpSprite::Compose() {
+    if (!ScreenVisible || !(AlwaysRedraw || Dirty || Animating)) return false;
+    BackBuffer.Fill(BackColour);
+    animation_seen_ = false;
+    if (!SolidFill && Mode) {
+        if (Mode->DrawParent && Mode->Parent) Mode->Parent->Draw(BackBuffer);
+        Mode->Draw(BackBuffer);
+    }
+    Animating = animation_seen_;
+    Dirty = false;
+    ++ComposeCount;
+    return true;
+}
+
+bool TABmpSprite::Present() {
+    if (!Compose()) return false;
+    Platform().Present(BackBuffer, ScreenLeft, ScreenTop);
+    return true;
+}
+
+void TABmpSprite::DrawSprite(TABitmap& target, const TModeSprite& s) {
+    if (!s.Picture || s.DrawW <= 0 || s.DrawH <= 0) return;
+    const TABitmap& p = *s.Picture;
+    if (p.HasAlpha()) {
+        BlendPerPixel(target, s.DrawX, s.DrawY, p, s.SrcX, s.SrcY, s.DrawW, s.DrawH, s.Alpha);
+    } else if (s.Alpha >= 255) {
+        if (s.ColorKey)
+            CopyKeyed(target, s.DrawX, s.DrawY, p, s.SrcX, s.SrcY, s.DrawW, s.DrawH, s.KeyValue);
+        else
+            CopyPixels(target, s.DrawX, s.DrawY, p, s.SrcX, s.SrcY, s.DrawW, s.DrawH);
+    } else if (s.Alpha > 0) {
+        // At opacity 0 the blend formula gives the target back unchanged.
+        if (s.ColorKey)
+            BlendConstantKeyed(target, s.DrawX, s.DrawY, p, s.SrcX, s.SrcY, s.DrawW, s.DrawH,
+                               s.Alpha, s.KeyValue);
+        else
+            BlendConstant(target, s.DrawX, s.DrawY, p, s.SrcX, s.SrcY, s.DrawW, s.DrawH, s.Alpha);
+    }
+}

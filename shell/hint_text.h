@@ -1,0 +1,28 @@
+#pragma once
+// The hint box shown near the pointer: a 96 × 24 picture, white with a one-pixel
+// black frame, holding up to 40 bytes of Shift-JIS text on two lines of 20 bytes.
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "shell/abitmap.h"
+
+constexpr int kHintWidth = 96;
+constexpr int kHintHeight = 24;
+constexpr int kHintLineBytes = 20;
+
+// Splits a hint into its two lines: bytes 1–20 and 21–40. A double-byte character is
+// never cut in half: one that would straddle a line end moves to the next line, and
+// one that would straddle byte 40 is dropped.
+std::pair<std::string, std::string> SplitHintLines(const std::string& text);
+
+// Writes one line of text in black, transparent background, font height 10, with its
+// top-left corner at (x, y). Installed by the text renderer; without it the box is
+// drawn empty.
+using THintTextPainter =
+    std::function<void(TABitmap& target, int x, int y, const std::string& sjis)>;
+void SetHintTextPainter(THintTextPainter painter);
+
+// Draws the whole hint box into `picture`.
+void DrawHintBox(TABitmap& picture, const std::string& text);
