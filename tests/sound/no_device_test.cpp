@@ -12,10 +12,14 @@ class AudioOnlyPlatform : public TPlatform {
     explicit AudioOnlyPlatform(bool has_device) : has_device_(has_device) {}
     bool OpenWindow(const std::string&, int, int) override { return true; }
     void CloseWindow() override {}
+    void SetTitle(const std::string&) override {}
     void SetFullScreen(bool) override {}
-    void Present(const TABitmap&) override {}
+    bool FullScreen() const override { return false; }
+    void Present(const TABitmap&, int, int) override {}
     bool PollEvent(TInputEvent&) override { return false; }
+    void PumpEvents() override {}
     void WaitFrame() override {}
+    void WaitEvent(uint32_t) override {}
     void Sleep(uint32_t) override {}
     uint32_t Ticks() const override { return 0; }
     bool Active() const override { return true; }
@@ -32,6 +36,8 @@ class AudioOnlyPlatform : public TPlatform {
         fill_ = nullptr;
         ++stops_;
     }
+    void LockAudio() override {}
+    void UnlockAudio() override {}
 
     TAudioFill fill_;
     int stops_ = 0;
