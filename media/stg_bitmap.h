@@ -39,7 +39,6 @@ class TStgBitmap : public TABitmap {
 
     TStorage* Storage;
     TStorage* Storage2;
-    bool HasAlpha = false;
     std::string Folder;
 
   private:

@@ -59,13 +59,11 @@ class TABitmap {
 
     // A picture decoded with its own transparency (an alpha channel or a mask) is
     // drawn blended pixel by pixel; any other picture is copied or colour-keyed.
-    bool HasAlpha() const { return has_alpha_; }
-    void SetHasAlpha(bool has_alpha) { has_alpha_ = has_alpha; }
+    bool HasAlpha = false;
 
   private:
     int width_ = 0;
     int height_ = 0;
-    bool has_alpha_ = false;
     std::vector<uint32_t> pixels_;
 };
 

@@ -29,7 +29,7 @@ bool TABmpSprite::Present() {
 void TABmpSprite::DrawSprite(TABitmap& target, const TModeSprite& s) {
     if (!s.Picture || s.DrawW <= 0 || s.DrawH <= 0) return;
     const TABitmap& p = *s.Picture;
-    if (p.HasAlpha()) {
+    if (p.HasAlpha) {
         BlendPerPixel(target, s.DrawX, s.DrawY, p, s.SrcX, s.SrcY, s.DrawW, s.DrawH, s.Alpha);
     } else if (s.Alpha >= 255) {
         if (s.ColorKey)

@@ -1,12 +1,10 @@
 #include "shell/hint_text.h"
 
+#include "media/font.h"
 #include "media/sjis.h"
+#include "media/text_draw.h"
 
 namespace {
-THintTextPainter& Painter() {
-    static THintTextPainter painter;
-    return painter;
-}
 
 // The longest prefix of text[from, from + limit) that ends on a character boundary.
 size_t CutAt(const std::string& text, size_t from, size_t limit) {
@@ -26,10 +24,6 @@ std::pair<std::string, std::string> SplitHintLines(const std::string& text) {
     return {text.substr(0, first_end), text.substr(first_end, second_end - first_end)};
 }
 
-void SetHintTextPainter(THintTextPainter painter) {
-    Painter() = std::move(painter);
-}
-
 void DrawHintBox(TABitmap& picture, const std::string& text) {
     const uint32_t white = MakePixel(255, 255, 255), black = MakePixel(0, 0, 0);
     const int w = picture.Width(), h = picture.Height();
@@ -38,8 +32,11 @@ void DrawHintBox(TABitmap& picture, const std::string& text) {
     picture.FillRect(0, h - 1, w, 1, black);
     picture.FillRect(0, 0, 1, h, black);
     picture.FillRect(w - 1, 0, 1, h, black);
-    if (!Painter()) return;
+    TFont font;
+    font.Name = DefaultFontName();
+    font.Height = 10;
+    font.Color = black;
     auto [first, second] = SplitHintLines(text);
-    if (!first.empty()) Painter()(picture, 2, 2, first);
-    if (!second.empty()) Painter()(picture, 2, 12, second);
+    DrawTextSharp(picture, 2, 2, first, font);
+    DrawTextSharp(picture, 2, 12, second, font);
 }

@@ -2,7 +2,6 @@
 // The hint box shown near the pointer: a 96 × 24 picture, white with a one-pixel
 // black frame, holding up to 40 bytes of Shift-JIS text on two lines of 20 bytes.
 
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -17,12 +16,6 @@ constexpr int kHintLineBytes = 20;
 // one that would straddle byte 40 is dropped.
 std::pair<std::string, std::string> SplitHintLines(const std::string& text);
 
-// Writes one line of text in black, transparent background, font height 10, with its
-// top-left corner at (x, y). Installed by the text renderer; without it the box is
-// drawn empty.
-using THintTextPainter =
-    std::function<void(TABitmap& target, int x, int y, const std::string& sjis)>;
-void SetHintTextPainter(THintTextPainter painter);
-
-// Draws the whole hint box into `picture`.
+// Draws the whole hint box into `picture`: the text in black at font height 10 with a
+// transparent background, the first line at (2, 2) and the second at (2, 12).
 void DrawHintBox(TABitmap& picture, const std::string& text);

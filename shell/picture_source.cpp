@@ -1,24 +1,7 @@
 #include "shell/picture_source.h"
 
-#include "media/log.h"
-
-namespace {
-TPictureFileLoader& Loader() {
-    static TPictureFileLoader loader;
-    return loader;
-}
-}  // namespace
-
-void SetPictureFileLoader(TPictureFileLoader loader) {
-    Loader() = std::move(loader);
-}
-
-std::unique_ptr<TABitmap> LoadPictureFile(const std::string& name) {
-    std::unique_ptr<TABitmap> picture;
-    if (Loader()) picture = Loader()(name);
-    if (!picture) {
-        LogError("picture not found: " + name);
-        picture = std::make_unique<TABitmap>();
-    }
+std::unique_ptr<TStgBitmap> LoadPictureFile(const std::string& name) {
+    auto picture = std::make_unique<TStgBitmap>();
+    picture->Load(name);
     return picture;
 }

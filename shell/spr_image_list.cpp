@@ -7,7 +7,7 @@
 void CutCell(const TABitmap& sheet, int col, int row, int w, int h, TABitmap& cell) {
     cell.SetSize(w, h);
     CopyPixels(cell, 0, 0, sheet, col * w, row * h, w, h);
-    cell.SetHasAlpha(sheet.HasAlpha());
+    cell.HasAlpha = sheet.HasAlpha;
 }
 
 int TSprImageList::Add(std::unique_ptr<TABitmap> picture) {

@@ -42,7 +42,7 @@ TEST_F(Compositor, SpritesDrawInDepthOrderWithTheirBlendRule) {
     TABitmap* translucent = Solid(5, 5, MakePixel(0, 200, 0));
     mode->AddSpriteBitmap(translucent, 10, 10, 7, 128, false, true);
     TABitmap* with_alpha = Solid(2, 2, MakePixel(100, 100, 100, 255));
-    with_alpha->SetHasAlpha(true);
+    with_alpha->HasAlpha = true;
     with_alpha->SetPixel(0, 0, MakePixel(100, 100, 100, 0));
     mode->AddSpriteBitmap(with_alpha, 30, 30, 7, 255, false, true);
     Frame();

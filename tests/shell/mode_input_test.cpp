@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/picture_source.h"
+#include "media/log.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -89,10 +89,7 @@ TEST_F(ModeInput, TheHighestSpriteUnderThePointerWins) {
 }
 
 TEST_F(ModeInput, OffScreenSpritesAreHiddenBySetSpritePictureButNotByAddSprite) {
-    SetPictureFileLoader([](const std::string&) {
-        auto p = std::make_unique<TABitmap>(30, 30);
-        return p;
-    });
+    SetErrorLogFile("");  // the picture is missing on purpose: the placeholder will do
     mode->Images.Add(std::make_unique<TABitmap>(30, 30));
     TModeSprite* added = mode->AddSprite(new TModeSprite(), 0, 1848, 10, 0, 255, false, true);
     EXPECT_TRUE(added->Visible);
@@ -102,7 +99,7 @@ TEST_F(ModeInput, OffScreenSpritesAreHiddenBySetSpritePictureButNotByAddSprite) 
     EXPECT_FALSE(loaded->Visible);
     EXPECT_EQ(loaded->Y, 10) << "-1 keeps the value";
     EXPECT_EQ(mode->LoadCount, 1);
-    SetPictureFileLoader(nullptr);
+    SetErrorLogFile("Save/tarvex.log");
 }
 
 TEST_F(ModeInput, KeysGoToTheRootThenToTheCurrentMode) {
