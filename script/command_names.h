@@ -1,0 +1,8 @@
+#pragma once
+// The names of the scene mode's commands, in the order it registers them. The order
+// matters only to the preparation filter, which keeps a line holding any of them.
+
+#include <array>
+#include <string_view>
+
+extern const std::array<std::string_view, 88> kSceneCommandNames;

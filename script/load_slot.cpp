@@ -1,0 +1,3 @@
+#include "script/load_slot.h"
+
+int32_t LoadSlot = 0;

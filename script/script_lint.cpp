@@ -1,0 +1,556 @@
+#include "script/script_lint.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+#include "media/sjis.h"
+#include "script/command_names.h"
+#include "script/game_state.h"
+#include "script/script_file_name.h"
+#include "script/script_text.h"
+#include "script/xcript.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A statement line of a file, as the interpreter prepares it.
+struct TLintLine {
+    int Number = 0;  // line number in the file
+    std::string Text;
+    TScriptLine Record;
+};
+
+struct TLintFile {
+    std::string Path;
+    std::vector<std::string> Raw;
+    std::vector<TLintLine> Kept;
+    std::vector<std::pair<int, std::string>> Adds;  // line number, ADD name
+};
+
+// A kept line of the whole program (a file followed by the files it ADDs).
+struct TProgramLine {
+    const TLintFile* File;
+    const TLintLine* Line;
+    int Depth = 0;
+};
+
+bool IsEndOfScene(std::string_view name) {
+    return name == "RETURN2TITLE" || name == "EXITADV" || name == "ENDING";
+}
+
+bool LooksLikeStatement(std::string_view first_word) {
+    if (first_word.size() < 2) return false;
+    if (!(first_word[0] >= 'A' && first_word[0] <= 'Z')) return false;
+    return std::all_of(first_word.begin(), first_word.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+std::string LowerLatin(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return lower;
+}
+
+// The file Name in the folder of Beside, matched without regard to Latin letter case.
+std::optional<std::string> FindBeside(const std::string& beside, std::string_view name) {
+    const fs::path folder = fs::path(beside).parent_path();
+    const fs::path exact = folder / std::string(name);
+    std::error_code ec;
+    if (fs::is_regular_file(exact, ec)) return exact.string();
+    const std::string wanted = LowerLatin(name);
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && LowerLatin(it->path().filename().string()) == wanted)
+            return (folder / it->path().filename()).string();
+    }
+    return std::nullopt;
+}
+
+class TLinter {
+  public:
+    std::vector<TLintMessage> Run(const std::vector<std::string>& paths);
+
+  private:
+    void Report(const TLintFile& file, int line, std::string text) {
+        messages_.push_back({file.Path, line, std::move(text)});
+    }
+    static std::string Show(std::string_view sjis) { return "\"" + SjisToUtf8(sjis) + "\""; }
+
+    TLintFile* Load(const std::string& path);
+    void CheckLine(const TLintFile& file, const TLintLine& line);
+    void CheckOperand(const TLintFile& file, int number, std::string_view text);
+    void CheckCondition(const TLintFile& file, int number, std::string_view text);
+    void CheckVariable(const TLintFile& file, int number, std::string_view text);
+    void CheckBlocks(const TLintFile& file);
+    void CheckLabels();
+    std::vector<TProgramLine> Program(TLintFile& root);
+    void CheckMainScript(TLintFile& root);
+
+    TXcript probe_;  // evaluates operands the way the game does
+    std::string query_fault_;
+    std::vector<std::string> order_;
+    std::map<std::string, TLintFile> files_;
+    std::unordered_map<std::string, std::pair<const TLintFile*, int>> labels_;
+    bool has_gosub_ = false;
+    std::vector<TLintMessage> messages_;
+};
+
+TLintFile* TLinter::Load(const std::string& given_path) {
+    const std::string path = fs::path(given_path).lexically_normal().string();
+    if (auto found = files_.find(path); found != files_.end()) return &found->second;
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) return nullptr;
+    order_.push_back(path);
+    TLintFile& file = files_[path];
+    file.Path = path;
+    file.Raw = SplitTextLines(*bytes);
+    for (size_t i = 0; i < file.Raw.size(); ++i) {
+        const std::string_view text = LeftTrimScript(file.Raw[i]);
+        const int number = static_cast<int>(i + 1);
+        const std::string upper = UpperScript(text);
+        if (!FilterKeepsLine(upper, kSceneCommandNames)) {
+            if (upper.substr(0, 2) == "//") continue;
+            const std::string first = upper.substr(0, upper.find(' '));
+            if (first == "GOSUB" || first == "RETURN") {
+                Report(file, number,
+                       first +
+                           " line is dropped by the preparation filter (it holds "
+                           "no keyword, command name or colon); append \" :\"");
+            } else if (LooksLikeStatement(first)) {
+                Report(file, number,
+                       "line is dropped by the preparation filter (no keyword, "
+                       "command name or colon): " +
+                           Show(text));
+            }
+            continue;
+        }
+        TLintLine line;
+        line.Number = number;
+        line.Text = std::string(text);
+        const TSplitReport split = SplitLine(text, line.Record);
+        if (split.DroppedFields > 0)
+            Report(file, number, "more than twelve fields; the fields after the twelfth are lost");
+        if (split.LongField >= 0)
+            Report(file, number,
+                   "field " + std::to_string(split.LongField + 1) + " is " +
+                       std::to_string(split.LongFieldBytes) + " bytes long; it is cut to 64");
+        line.Record.Fields[0].Assign(UpperScript(line.Record.Field(0)));
+        line.Record.Keyword = FindKeyword(line.Record.Field(0));
+        if (line.Record.Keyword == TKeyword::Add)
+            file.Adds.emplace_back(number, std::string(line.Record.Field(1)));
+        if (line.Record.Keyword == TKeyword::Gosub) has_gosub_ = true;
+        file.Kept.push_back(std::move(line));
+    }
+    for (const TLintLine& line : file.Kept) {
+        const std::string_view name = line.Record.Field(0);
+        if (!name.empty() && name[0] == ':') {
+            const auto [it, fresh] =
+                labels_.emplace(std::string(name), std::make_pair(&file, line.Number));
+            if (!fresh)
+                Report(file, line.Number,
+                       "label " + SjisToUtf8(name) + " is already defined at " +
+                           it->second.first->Path + ":" + std::to_string(it->second.second) +
+                           "; GOTO finds the first");
+        }
+    }
+    if (file.Kept.size() > static_cast<size_t>(kScriptLineLimit))
+        Report(file, file.Kept[kScriptLineLimit].Number,
+               "more than 13000 statement lines; the rest is not loaded");
+    return &file;
+}
+
+void TLinter::CheckVariable(const TLintFile& file, int number, std::string_view text) {
+    const size_t hash = text.find('#');
+    const std::optional<int32_t> n = ParseScriptInt(text.substr(hash + 1));
+    if (!n)
+        Report(file, number, "variable number is not a number: " + Show(text));
+    else if (*n >= kScriptVarCount)
+        Report(file, number, "variable " + Show(text) + " is outside #0-#4096");
+}
+
+void TLinter::CheckOperand(const TLintFile& file, int number, std::string_view text) {
+    query_fault_.clear();
+    try {
+        probe_.EvalOperand(text);
+    } catch (const TScriptError& error) {
+        Report(file, number, SjisToUtf8(error.what()));
+        return;
+    }
+    if (!query_fault_.empty()) Report(file, number, query_fault_);
+}
+
+void TLinter::CheckCondition(const TLintFile& file, int number, std::string_view text) {
+    if (text.front() != '(' || text.back() != ')')
+        Report(file, number,
+               "condition " + Show(text) +
+                   " is not in brackets; its first and last characters are dropped");
+    for (std::string_view wrong : {">=", "<=", "==", "=<", "=>", "!="}) {
+        if (text.find(wrong) != std::string_view::npos) {
+            Report(file, number,
+                   "\"" + std::string(wrong) +
+                       "\" is not an operator (use =, <, >, "
+                       "<>, & or ^&): " +
+                       Show(text));
+            return;
+        }
+    }
+    query_fault_.clear();
+    try {
+        probe_.EvalCondition(text);
+    } catch (const TScriptError& error) {
+        Report(file, number, SjisToUtf8(error.what()));
+        return;
+    }
+    if (!query_fault_.empty()) Report(file, number, query_fault_);
+}
+
+void TLinter::CheckLine(const TLintFile& file, const TLintLine& line) {
+    const TScriptLine& r = line.Record;
+    const int n = line.Number;
+    const std::string_view name = r.Field(0);
+    auto need_target = [&](std::string_view what) {
+        if (r.Field(1).find('#') == std::string_view::npos) {
+            Report(file, n,
+                   std::string(what) +
+                       " needs a variable #n as its first argument; "
+                       "nothing is stored");
+            return false;
+        }
+        CheckVariable(file, n, r.Field(1));
+        return true;
+    };
+    switch (r.Keyword) {
+        case TKeyword::If:
+            for (int i = 1; i < kScriptFieldCount; ++i)
+                if (!r.Field(i).empty()) CheckCondition(file, n, r.Field(i));
+            break;
+        case TKeyword::Set:
+        case TKeyword::SetV:
+            if (need_target(name)) {
+                const std::string_view value = r.Field(3);
+                if (value.find('#') != std::string_view::npos)
+                    CheckVariable(file, n, value);
+                else if (!ParseScriptInt(value, true))
+                    Report(file, n,
+                           "SET value is not a number: " + Show(value) + " (write SET #n = value)");
+            }
+            break;
+        case TKeyword::Inc:
+        case TKeyword::Dec:
+            if (need_target(name) && !r.Field(2).empty()) CheckOperand(file, n, r.Field(2));
+            break;
+        case TKeyword::Mul:
+        case TKeyword::Div:
+        case TKeyword::Mod:
+            if (need_target(name)) CheckOperand(file, n, r.Field(2));
+            break;
+        case TKeyword::Switch:
+            CheckOperand(file, n, r.Field(1));
+            break;
+        case TKeyword::Case:
+            if (!ParseScriptInt(r.Field(1), true))
+                Report(file, n, "CASE value is not a number: " + Show(r.Field(1)));
+            break;
+        case TKeyword::Goto:
+        case TKeyword::Gosub: {
+            if (r.Field(1).empty()) {
+                Report(file, n, std::string(name) + " without a label");
+                break;
+            }
+            const std::string key = ":" + UpperScript(r.Field(1));
+            if (!labels_.count(key))
+                Report(file, n,
+                       "label " + SjisToUtf8(key) + " is defined nowhere; " + std::string(name) +
+                           " goes on with the next line");
+            break;
+        }
+        case TKeyword::Return:
+            if (!has_gosub_) Report(file, n, "RETURN without any GOSUB");
+            break;
+        case TKeyword::Add: {
+            const std::string_view add = r.Field(1);
+            if (add.empty())
+                Report(file, n, "ADD without a file name");
+            else if (add.size() > kAddedScriptNameBytes)
+                Report(file, n, "ADD file name " + Show(add) + " is longer than 16 bytes");
+            else if (!IsAllowedScriptFileName(add))
+                Report(file, n, "ADD file name " + Show(add) + " is not a plain file name");
+            else if (!FindBeside(file.Path, add))
+                Report(file, n, "ADD file " + Show(add) + " does not exist beside this file");
+            break;
+        }
+        case TKeyword::None:
+            if (!name.empty() && name[0] != ':' &&
+                std::find(kSceneCommandNames.begin(), kSceneCommandNames.end(), name) ==
+                    kSceneCommandNames.end())
+                Report(file, n, "unknown command " + Show(name));
+            break;
+        default:
+            break;
+    }
+}
+
+// IF, THEN, ELSE and ENDIF of one file, linked as the interpreter links them.
+void TLinter::CheckBlocks(const TLintFile& file) {
+    std::vector<int> open;  // indexes into Kept of the IFs not yet closed
+    std::vector<bool> has_then(file.Kept.size(), false);
+    std::vector<int> switch_open;
+    for (size_t i = 0; i < file.Kept.size(); ++i) {
+        const TLintLine& line = file.Kept[i];
+        switch (line.Record.Keyword) {
+            case TKeyword::If:
+                open.push_back(static_cast<int>(i));
+                if (open.size() == kScriptIfDepthLimit + 1)
+                    Report(file, line.Number, "IF blocks nested deeper than 8");
+                break;
+            case TKeyword::Then:
+            case TKeyword::Else:
+                if (open.empty())
+                    Report(file, line.Number, std::string(line.Record.Field(0)) + " without IF");
+                else if (line.Record.Keyword == TKeyword::Then)
+                    has_then[open.back()] = true;
+                break;
+            case TKeyword::EndIf:
+                if (open.empty()) {
+                    Report(file, line.Number, "ENDIF without IF");
+                } else {
+                    if (!has_then[open.back()])
+                        Report(file, file.Kept[open.back()].Number,
+                               "IF without THEN; the lines up to its ENDIF always run");
+                    open.pop_back();
+                }
+                break;
+            case TKeyword::Switch:
+                switch_open.push_back(line.Number);
+                break;
+            case TKeyword::EndSwitch:
+                if (switch_open.empty())
+                    Report(file, line.Number, "ENDSWITCH without SWITCH");
+                else
+                    switch_open.pop_back();
+                break;
+            default:
+                break;
+        }
+    }
+    for (int i : open) Report(file, file.Kept[i].Number, "IF without ENDIF");
+    for (int number : switch_open) Report(file, number, "SWITCH without ENDSWITCH");
+}
+
+// The main script followed by the files it ADDs, in the order they are first met.
+std::vector<TProgramLine> TLinter::Program(TLintFile& root) {
+    std::vector<const TLintFile*> files;
+    std::set<std::string> seen;
+    std::vector<TLintFile*> pending{&root};
+    while (!pending.empty()) {
+        TLintFile* file = pending.front();
+        pending.erase(pending.begin());
+        if (!seen.insert(LowerLatin(fs::path(file->Path).filename().string())).second) continue;
+        files.push_back(file);
+        for (const auto& [number, name] : file->Adds) {
+            if (name.empty() || name.size() > kAddedScriptNameBytes ||
+                !IsAllowedScriptFileName(name))
+                continue;
+            if (const std::optional<std::string> path = FindBeside(file->Path, name))
+                if (TLintFile* added = Load(*path)) pending.push_back(added);
+        }
+    }
+    std::vector<TProgramLine> program;
+    int depth = 0;
+    for (const TLintFile* file : files) {
+        for (const TLintLine& line : file->Kept) {
+            if (line.Record.Keyword == TKeyword::If) ++depth;
+            if (line.Record.Keyword == TKeyword::EndIf && depth > 0) --depth;
+            program.push_back({file, &line, depth});
+        }
+    }
+    if (files.size() > 1 + static_cast<size_t>(kAddedScriptSlots))
+        Report(root, 1,
+               "the main script ADDs more than 8 files; ADD has no effect after the eighth");
+    if (program.size() > static_cast<size_t>(kScriptLineLimit))
+        Report(root, 1, "with the files it ADDs the script has more than 13000 statement lines");
+    return program;
+}
+
+// Follows every path from the first line (both ways at every IF) and reports the
+// places where the main script runs off its end: the game would run it again at once
+// instead of going on with the turn.
+void TLinter::CheckMainScript(TLintFile& root) {
+    const std::vector<TProgramLine> program = Program(root);
+    const int count = static_cast<int>(program.size());
+    const int kEnd = count;
+    std::unordered_map<std::string, int> labels;
+    std::vector<int> gosub_returns;
+    for (int i = 0; i < count; ++i) {
+        const TScriptLine& r = program[i].Line->Record;
+        if (!r.Field(0).empty() && r.Field(0)[0] == ':') labels.emplace(std::string(r.Field(0)), i);
+        if (r.Keyword == TKeyword::Gosub) gosub_returns.push_back(i + 1);
+    }
+    auto forward = [&](int from, auto match) {
+        for (int j = from + 1; j < count; ++j)
+            if (match(program[j])) return j + 1;
+        return kEnd;
+    };
+    // Running past the last line of a file counts as the end: the files after it are
+    // there only when their ADD has run.
+    auto next_line = [&](int i) {
+        return i + 1 < count && program[i + 1].File == program[i].File ? i + 1 : kEnd;
+    };
+    auto successors = [&](int i) {
+        const TScriptLine& r = program[i].Line->Record;
+        const int depth = program[i].Depth;
+        std::vector<int> next;
+        auto label = [&](std::string_view name) {
+            const auto found = labels.find(":" + UpperScript(name));
+            return found == labels.end() ? next_line(i) : found->second + 1;
+        };
+        switch (r.Keyword) {
+            case TKeyword::Then:
+                next = {next_line(i), forward(i, [depth](const TProgramLine& l) {
+                            const TKeyword k = l.Line->Record.Keyword;
+                            return (k == TKeyword::Else && l.Depth == depth) ||
+                                   (k == TKeyword::EndIf && l.Depth == depth - 1);
+                        })};
+                break;
+            case TKeyword::Else:
+                next = {next_line(i), forward(i, [depth](const TProgramLine& l) {
+                            return l.Line->Record.Keyword == TKeyword::EndIf &&
+                                   l.Depth == depth - 1;
+                        })};
+                break;
+            case TKeyword::Goto:
+            case TKeyword::Gosub:
+                next = {label(r.Field(1))};
+                break;
+            case TKeyword::Return:
+                next = gosub_returns.empty() ? std::vector<int>{next_line(i)} : gosub_returns;
+                break;
+            case TKeyword::End:
+                next = {kEnd};
+                break;
+            case TKeyword::Switch:
+                for (int j = i + 1; j < count; ++j) {
+                    const TKeyword k = program[j].Line->Record.Keyword;
+                    if (k == TKeyword::Case) next.push_back(j + 1);
+                    if (k == TKeyword::EndSwitch) {
+                        next.push_back(j + 1);
+                        break;
+                    }
+                }
+                if (next.empty() ||
+                    program[next.back() - 1].Line->Record.Keyword != TKeyword::EndSwitch)
+                    next.push_back(kEnd);
+                break;
+            case TKeyword::Case:
+                next = {next_line(i), forward(i, [](const TProgramLine& l) {
+                            return l.Line->Record.Keyword == TKeyword::EndCase;
+                        })};
+                break;
+            case TKeyword::EndCase:
+                next = {forward(i, [](const TProgramLine& l) {
+                    return l.Line->Record.Keyword == TKeyword::EndSwitch;
+                })};
+                break;
+            default:
+                if (!IsEndOfScene(r.Field(0))) next = {next_line(i)};
+                break;
+        }
+        return next;
+    };
+    std::vector<bool> reached(count, false);
+    std::vector<int> work;
+    if (count == 0) {
+        Report(root, 1,
+               "the main script has no statements; it never hands control back "
+               "(RETURN2TITLE)");
+        return;
+    }
+    work.push_back(0);
+    reached[0] = true;
+    std::set<std::pair<std::string, int>> reported;
+    while (!work.empty()) {
+        const int i = work.back();
+        work.pop_back();
+        for (int s : successors(i)) {
+            if (s >= kEnd) {
+                const TProgramLine& at = program[i];
+                if (reported.emplace(at.File->Path, at.Line->Number).second)
+                    Report(*at.File, at.Line->Number,
+                           "a path of the main script reaches its end here without RETURN2TITLE");
+                continue;
+            }
+            if (!reached[s]) {
+                reached[s] = true;
+                work.push_back(s);
+            }
+        }
+    }
+}
+
+std::vector<TLintMessage> TLinter::Run(const std::vector<std::string>& paths) {
+    probe_.SetQueryHandler([this](std::string_view key) -> int32_t {
+        // kind letter, three digits, a separator, a property
+        const bool shaped = key.size() >= 6 && key[1] >= '0' && key[1] <= '9' && key[2] >= '0' &&
+                            key[2] <= '9' && key[3] >= '0' && key[3] <= '9';
+        const std::string_view property = shaped ? key.substr(5) : "";
+        if (!shaped || key[0] != 'A' ||
+            (property != "IsPrd" && property != "Pwr" && property != "IsEnemy"))
+            query_fault_ = "query \"@" + SjisToUtf8(key) +
+                           "\" is not of the form @Annn.IsPrd, .Pwr or .IsEnemy; it gives 0";
+        return 0;
+    });
+    for (const std::string& path : paths)
+        if (!Load(path)) messages_.push_back({path, 0, "cannot read the file"});
+    // The files reached through ADD take part too: their labels, their own lines.
+    for (size_t f = 0; f < order_.size(); ++f) {
+        const std::vector<std::pair<int, std::string>> adds = files_[order_[f]].Adds;
+        for (const auto& [number, name] : adds) {
+            if (name.empty() || name.size() > kAddedScriptNameBytes ||
+                !IsAllowedScriptFileName(name))
+                continue;
+            if (const std::optional<std::string> path = FindBeside(order_[f], name)) Load(*path);
+        }
+    }
+    for (const std::string& path : order_) {
+        const TLintFile& file = files_[path];
+        CheckBlocks(file);
+        for (const TLintLine& line : file.Kept) CheckLine(file, line);
+    }
+    for (const std::string& path : order_)
+        if (LowerLatin(fs::path(path).filename().string()) == "mainscr.txt")
+            CheckMainScript(files_[path]);
+    std::map<std::string, size_t> rank;
+    for (size_t i = 0; i < order_.size(); ++i) rank.emplace(order_[i], i + 1);
+    std::stable_sort(messages_.begin(), messages_.end(),
+                     [&rank](const TLintMessage& a, const TLintMessage& b) {
+                         const size_t ra = rank.count(a.File) ? rank[a.File] : 0;
+                         const size_t rb = rank.count(b.File) ? rank[b.File] : 0;
+                         return ra != rb ? ra < rb : a.Line < b.Line;
+                     });
+    return messages_;
+}
+
+}  // namespace
+
+std::vector<TLintMessage> LintScripts(const std::vector<std::string>& paths) {
+    return TLinter().Run(paths);
+}
+
+std::string FormatLintMessage(const TLintMessage& message) {
+    return message.File + ":" + std::to_string(message.Line) + ": " + message.Text;
+}
