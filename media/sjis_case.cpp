@@ -1,6 +1,7 @@
 #include "media/sjis_case.h"
 
 #include "media/sjis.h"
+#include "media/text_cut.h"
 
 std::string SjisUpperCase(std::string_view sjis) {
     std::string out(sjis);
@@ -16,12 +17,5 @@ std::string SjisUpperCase(std::string_view sjis) {
 }
 
 bool SjisContainsNoCase(std::string_view sjis, std::string_view upper_word) {
-    if (upper_word.empty()) return true;
-    const std::string upper = SjisUpperCase(sjis);
-    // Only matches that start on a character boundary count.
-    for (size_t i = 0; i < upper.size(); ++i) {
-        if (std::string_view(upper).substr(i, upper_word.size()) == upper_word) return true;
-        if (IsSjisLeadByte(static_cast<uint8_t>(upper[i]))) ++i;
-    }
-    return false;
+    return SjisFind(SjisUpperCase(sjis), upper_word) != std::string_view::npos;
 }

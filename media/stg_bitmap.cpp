@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "media/colour_ops.h"
 #include "media/game_storages.h"
 #include "media/log.h"
 #include "media/loose_files.h"
@@ -26,17 +27,6 @@ void DecodeLooseFile(const std::string& path, std::string_view name, TABitmap& o
 void DecodeMember(TStorage& storage, std::string_view name, TABitmap& out) {
     storage.Extract(name);
     DecodePicture(storage.Data(), storage.Size(), name, out);
-}
-
-// Each pixel's three colour bytes become their average (the grey of a loose mask).
-void MakeGrey(TABitmap& picture) {
-    uint32_t* p = picture.Data();
-    const size_t n = static_cast<size_t>(picture.Width()) * picture.Height();
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t v = p[i];
-        const uint8_t grey = static_cast<uint8_t>((PixelBlue(v) + PixelGreen(v) + PixelRed(v)) / 3);
-        p[i] = MakePixel(grey, grey, grey, PixelTransparency(v));
-    }
 }
 
 // An all-black mask: every pixel opaque.
@@ -98,7 +88,7 @@ bool TStgBitmap::Load(std::string_view name, int placeholder_width, int placehol
         if (const auto loose_mask = FindLooseFile(Folder, mask_name)) {
             TABitmap mask;
             DecodeLooseFile(*loose_mask, mask_name, mask);
-            MakeGrey(mask);
+            Greyscale(mask);
             CombineWithMask(*this, mask);
             HasAlpha = true;
         } else if (pic_rule) {
