@@ -1,0 +1,31 @@
+// tarvex-world [GAME_DIR]: loads the six data files of a game folder as a new game
+// would, then prints the first problem found, or a summary of the world.
+#include <cstdio>
+#include <string>
+
+#include "media/log.h"
+#include "media/sjis.h"
+#include "world/world_loader.h"
+#include "world/world_summary.h"
+
+int main(int argc, char** argv) {
+    if (argc > 2 ||
+        (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
+        std::fprintf(stderr,
+                     "usage: tarvex-world [GAME_DIR]\n"
+                     "Loads GAME_DIR/text/{AreaInfo.dat,AreaData.csv,CampData.csv,InstData.csv,"
+                     "ArmsData.csv,ButaiData.csv}\n"
+                     "and prints the first error (columns count from 0) or a summary.\n");
+        return 2;
+    }
+    const std::string game_dir = argc == 2 ? argv[1] : ".";
+    SetErrorLogFile("");
+    TFolderWorldSource source(game_dir);
+    TWorld world;
+    if (auto error = StartNewWorld(world, source)) {
+        std::fprintf(stderr, "error: %s\n", SjisToUtf8(error->Text()).c_str());
+        return 1;
+    }
+    std::fputs(WorldSummary(world).c_str(), stdout);
+    return 0;
+}

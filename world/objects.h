@@ -1,0 +1,142 @@
+#pragma once
+// The world objects: one TCamp per camp record, one TArea per area record, one
+// TInst per installation slot in use, one TButai per unit. They point at the
+// program-wide records (an installation holds its own copy of its type row) and
+// are owned by a TWorld, which the strategy mode owns.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "world/records.h"
+
+class TSLGMode;  // the strategy mode that owns the world
+class TWorld;
+class TButai;
+class TInst;
+
+using TButaiList = std::vector<TButai*>;
+using TInstList = std::vector<TInst*>;
+using TArmsList = std::vector<TArmsRec*>;
+
+constexpr int32_t kObjArea = 1;
+constexpr int32_t kObjUnit = 2;
+constexpr int32_t kObjCamp = 3;
+constexpr int32_t kObjInst = 4;
+
+class TSLGObj {
+  public:
+    explicit TSLGObj(int32_t kind) : ObjKind(kind) {}
+    int32_t ObjKind;
+};
+
+class TCamp : public TSLGObj {
+  public:
+    TCamp() : TSLGObj(kObjCamp) {}
+    int32_t Index = 0;
+    TSLGMode* Mode = nullptr;
+    TCampRec* Rec = nullptr;
+    TWorld* World = nullptr;
+    double IncomeFactor = 1.0;  // reset every Info phase
+};
+
+class TArea : public TSLGObj {
+  public:
+    TArea() : TSLGObj(kObjArea) {}
+    TCamp* Owner = nullptr;
+    int32_t Index = 0;
+    TSLGMode* Mode = nullptr;
+    TAreaRec* Rec = nullptr;
+    TWorld* World = nullptr;
+    int32_t Claimant = -1;  // below 1 = none
+    int32_t Grade = 0;
+    int32_t LandCap = 0, SeaCap = 0, AirCap = 0;
+    int32_t LandCount = 0, SeaCount = 0, AirCount = 0;
+    std::array<TInst*, kSlotCount> Slots{};
+    std::array<uint8_t, kSlotCount> SlotShared{};
+    // Working storage of the computer factions and the path searches.
+    int32_t GarrisonPower = 0;
+    uint8_t Visited = 0;
+    uint8_t PlanValid = 0;
+    uint8_t RouteValid = 0;
+    std::array<int32_t, kMaxAreas> RouteNext{};
+    std::array<int32_t, kMaxAreas> PlanCost{};
+    std::array<int32_t, kMaxAreas> RouteCost{};
+};
+
+// Called after a construction completes.
+struct TInstNotify {
+    void* Object = nullptr;
+    void (*Method)(void* object, TInst* inst) = nullptr;
+};
+
+class TInst : public TSLGObj {
+  public:
+    TInst() : TSLGObj(kObjInst) {}
+    TInstNotify OnBuilt;
+    int32_t ListIndex = 0;
+    TSLGMode* Mode = nullptr;
+    TInstRec Rec{};
+    TArea* Area = nullptr;
+    int32_t AreaIndex = 0;
+    int32_t SlotIndex = 0;
+    TButaiList Units;  // units based here (not owned)
+
+    // Adding a unit twice or removing one that is not here changes nothing and
+    // writes an "Err:" line.
+    void AddUnit(TButai* unit);
+    void RemoveUnitFromList(TButai* unit);
+    bool HasUnit(const TButai* unit) const;
+};
+
+// A unit: the saved block (TButaiRec, from `Id` on) plus its links and the
+// working fields of movement and combat.
+class TButai : public TSLGObj, public TButaiRec {
+  public:
+    TButai() : TSLGObj(kObjUnit), TButaiRec{} {}
+    TCamp* Camp = nullptr;
+    TArea* Area = nullptr;
+    TInst* Base = nullptr;
+    TSLGMode* Mode = nullptr;
+    TArmsRec* Arms = nullptr;  // current row (the transport row while travelling as cargo)
+    TWorld* World = nullptr;
+    int32_t ListIndex = 0;
+    int32_t AttackExp = 0;
+    int32_t DefenseExp = 0;
+    uint8_t Selected = 0;
+    uint8_t CheckMark = 0;
+    TButai* Carrier = nullptr;
+    std::array<TButai*, kCarriedCount> Carried{};
+    int32_t RouteFarthest = -1;
+
+    TButaiRec& Saved() { return *this; }
+    const TButaiRec& Saved() const { return *this; }
+};
+
+// Owns every world object of one strategy game.
+class TWorld {
+  public:
+    TWorld() = default;
+    TWorld(const TWorld&) = delete;
+    TWorld& operator=(const TWorld&) = delete;
+    ~TWorld();
+
+    TSLGMode* Mode = nullptr;
+    std::array<TArea*, kMaxAreas> AreaObjects{};
+    std::array<TCamp*, kMaxCamps> CampObjects{};
+    TButaiList AllButai;  // every unit, owned
+    TInstList AllInst;    // every installation, owned
+
+    // Safe access: nullptr outside the tables' counts.
+    TArea* AreaAt(int index) const;
+    TCamp* CampAt(int index) const;
+    TArea* FindAreaObj(std::string_view name) const;
+    TCamp* FindCampObj(std::string_view name) const;
+
+    // Frees every object.
+    void Clear();
+};
+
+// The camp the player commands (set by the strategy mode).
+extern TCamp* PlayerCamp;

@@ -1,0 +1,238 @@
+#include "world/world_loader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "media/log.h"
+#include "media/sjis.h"
+#include "world/csv_text.h"
+#include "world/operations.h"
+#include "world/vocabulary.h"
+
+namespace {
+
+bool SameIgnoringLatinCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The entry of `dir` named `name` in any Latin letter case; empty when none.
+std::filesystem::path FindEntry(const std::filesystem::path& dir, std::string_view name) {
+    std::error_code error;
+    const std::filesystem::path exact = dir / std::string(name);
+    if (std::filesystem::exists(exact, error)) return exact;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        if (SameIgnoringLatinCase(entry.path().filename().string(), name)) return entry.path();
+    }
+    return {};
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+}  // namespace
+
+std::optional<std::string> TFolderWorldSource::ReadBytes(std::string_view name) {
+    // Data file names are fixed by the program; never let one leave the folder.
+    if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
+        name == "." || name == "..") {
+        return std::nullopt;
+    }
+    const std::filesystem::path text_dir = FindEntry(game_dir_, "text");
+    if (text_dir.empty()) return std::nullopt;
+    const std::filesystem::path file = FindEntry(text_dir, name);
+    if (file.empty() || !std::filesystem::is_regular_file(file)) return std::nullopt;
+    return ReadWholeFile(file);
+}
+
+std::optional<std::vector<std::string>> TFolderWorldSource::ReadTextLines(std::string_view name) {
+    std::optional<std::string> bytes = ReadBytes(name);
+    if (!bytes) return std::nullopt;
+    return SplitTextLines(*bytes);
+}
+
+std::optional<TWorldLoadError> LoadWorldData(TWorldFileSource& source, TWorldData& data) {
+    auto missing = [](const char* name) {
+        return TWorldLoadError{name, 0, -1, "the file is missing"};
+    };
+    const std::optional<std::string> dat = source.ReadBytes(kAreaInfoFile);
+    if (!dat) return missing(kAreaInfoFile);
+    if (auto error = ReadAreaInfoDat(*dat, data)) return error;
+
+    using TReader =
+        std::optional<TWorldLoadError> (*)(const std::vector<std::string>&, TWorldData&);
+    const std::pair<const char*, TReader> csv_files[] = {{kAreaDataFile, ReadAreaDataCsv},
+                                                         {kCampDataFile, ReadCampDataCsv},
+                                                         {kInstDataFile, ReadInstDataCsv},
+                                                         {kArmsDataFile, ReadArmsDataCsv},
+                                                         {kButaiDataFile, ReadButaiDataCsv}};
+    for (const auto& [name, reader] : csv_files) {
+        const std::optional<std::vector<std::string>> lines = source.ReadTextLines(name);
+        if (!lines) return missing(name);
+        if (auto error = reader(*lines, data)) return error;
+    }
+    return std::nullopt;
+}
+
+void CommitWorldTables(const TWorldData& data) {
+    WorldTables = data.Tables;
+    NextButaiId = static_cast<int32_t>(data.Units.size());
+    NoteWorldNamesChanged();
+}
+
+namespace {
+
+void CreateCamps(TWorld& world) {
+    for (int i = 0; i < CampCount; ++i) {
+        auto* camp = new TCamp;
+        camp->Mode = world.Mode;
+        camp->World = &world;
+        camp->Rec = &CampTable[i];
+        camp->Index = i;
+        world.CampObjects[i] = camp;
+    }
+}
+
+void CreateAreas(TWorld& world) {
+    for (int i = 0; i < AreaCount; ++i) {
+        auto* area = new TArea;
+        area->Mode = world.Mode;
+        area->World = &world;
+        area->Index = i;
+        area->Rec = &AreaTable[i];
+        world.AreaObjects[i] = area;
+        SetOwner(*area, world.CampAt(FindCamp(area->Rec->OwnerName.View())));
+        area->Rec->AreaWork = -1;
+        for (int j = 0; j < kSlotCount; ++j) {
+            const TSlotSpec spec = SplitSlotSpec(area->Rec->SlotSpec[j].View());
+            area->Rec->SlotSpec[j].Set(spec.OwnName);
+            const int type = FindInstType(spec.Type);
+            if (type < 0) continue;  // refused by the loader; kept safe anyway
+            auto* inst = new TInst;
+            inst->Mode = world.Mode;
+            world.AllInst.push_back(inst);
+            inst->ListIndex = static_cast<int32_t>(world.AllInst.size() - 1);
+            inst->Area = area;
+            inst->Rec = InstTypeTable[type];
+            inst->Rec.InstName.Set(spec.OwnName);
+            inst->Rec.OwnerName.Set(area->Rec->OwnerName.View());
+            inst->Rec.BuildLeft = 0;
+            inst->AreaIndex = inst->Rec.AreaIndex = i;
+            inst->SlotIndex = inst->Rec.SlotIndex = j;
+            area->Slots[j] = inst;
+        }
+    }
+}
+
+// A coastal area's port (flags exactly 3) is also shown in the sea area its last
+// neighbour names, in that area's first free slot.
+void ShareCoastalPorts(TWorld& world) {
+    for (int i = 0; i < AreaCount; ++i) {
+        TArea& a = *world.AreaObjects[i];
+        const int used = UsedNeighbourCount(*a.Rec);
+        if (used == 0 || a.Rec->Name.View() == SJ("アメリカ")) continue;
+        TArea* sea = world.FindAreaObj(a.Rec->NeighbourNames[used - 1].View());
+        if (sea == nullptr || !IsSeaArea(*sea)) continue;
+        int free_slot = -1;
+        for (int k = 1; k < kSlotCount && free_slot < 0; ++k) {
+            if (SlotTypeIs(*sea, k, EmptySlotTypeName())) free_slot = k;
+        }
+        int port_slot = -1;
+        for (int l = 1; l < kSlotCount && port_slot < 0; ++l) {
+            if (a.Slots[l] != nullptr && a.Slots[l]->Rec.InstFlags == kInstFlagsSharedPort)
+                port_slot = l;
+        }
+        if (port_slot < 0) continue;
+        if (free_slot < 0) {
+            DebugLog("no free slot in " + sea->Rec->Name.Str() + " for the port of " +
+                     a.Rec->Name.Str());
+            continue;
+        }
+        sea->Slots[free_slot] = a.Slots[port_slot];
+        sea->SlotShared[free_slot] = 1;
+    }
+}
+
+void BoostCapitals(TWorld& world) {
+    for (int c = 3; c < CampCount; ++c) {
+        const std::string_view capital = CampTable[c].CapitalName.View();
+        if (capital == "-1") continue;
+        TArea* area = world.FindAreaObj(capital);
+        if (area == nullptr || area->Slots[0] == nullptr || IsIslandArea(*area)) continue;
+        TInstRec& rec = area->Slots[0]->Rec;
+        rec.Income2 += 10;
+        rec.Capacity = 2;
+        rec.InstClass = 1;
+        rec.InstFlags = kInstFlagCapital;
+    }
+}
+
+void CreateStartingUnits(TWorld& world, const TWorldData& data) {
+    for (const TButaiRec& saved : data.Units) {
+        auto* unit = new TButai;
+        static_cast<TButaiRec&>(*unit) = saved;
+        unit->World = &world;
+        unit->Mode = world.Mode;
+        unit->Arms = ArmsRecAt(unit->ArmsIndex);
+        world.AllButai.push_back(unit);
+        unit->ListIndex = static_cast<int32_t>(world.AllButai.size() - 1);
+    }
+    for (TButai* unit : world.AllButai) {
+        TArea* area = nullptr;
+        if (unit->AreaName.View() != ExitAreaName()) {
+            area = world.FindAreaObj(unit->AreaName.View());
+            SetArea(*unit, area);
+            const bool carried_aircraft =
+                unit->Arms->Kind == kKindCarrierAircraft && unit->CarrierId != -1;
+            if (area != nullptr && IsSeaArea(*area) && unit->Arms->Category != kCategorySea &&
+                !carried_aircraft) {
+                ConvertToTroopTransport(*unit, true);
+            }
+        }
+        if (unit->SlotIndex != -1) {
+            TInst* base = area != nullptr && unit->SlotIndex >= 0 && unit->SlotIndex < kSlotCount
+                              ? area->Slots[unit->SlotIndex]
+                              : nullptr;
+            SetBase(*unit, base);
+        }
+        if (unit->CampName.View() != NoCampName()) {
+            SetCamp(*unit, world.FindCampObj(unit->CampName.View()));
+        } else {
+            SetCamp(*unit, world.CampAt(1));
+        }
+    }
+}
+
+}  // namespace
+
+void SetUpNewWorld(TWorld& world, const TWorldData& data) {
+    world.Clear();
+    CreateCamps(world);
+    CreateAreas(world);
+    ShareCoastalPorts(world);
+    BoostCapitals(world);
+    CreateStartingUnits(world, data);
+}
+
+std::optional<TWorldLoadError> StartNewWorld(TWorld& world, TWorldFileSource& source) {
+    std::unique_ptr<TWorldData> data = NewWorldData();
+    if (auto error = LoadWorldData(source, *data)) return error;
+    CommitWorldTables(*data);
+    SetUpNewWorld(world, *data);
+    return std::nullopt;
+}
