@@ -7,10 +7,6 @@
 #include <string_view>
 #include <vector>
 
-// Splits file bytes into lines at CR LF, CR or LF (a last line without an end
-// counts; an empty file has no lines).
-std::vector<std::string> SplitTextLines(std::string_view bytes);
-
 // Splits one row into fields: commas separate, a run of characters 1..32 outside
 // quotes separates too and is dropped around fields; a field that starts with a
 // double quote runs to the closing quote ("" inside stands for one quote); two

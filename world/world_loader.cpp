@@ -1,78 +1,50 @@
 #include "world/world_loader.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
+#include "media/game_storages.h"
 #include "media/log.h"
+#include "media/resource_error.h"
 #include "media/sjis.h"
-#include "world/csv_text.h"
+#include "media/stg_memory_stream.h"
+#include "media/stg_string_list.h"
 #include "world/operations.h"
 #include "world/vocabulary.h"
 
+std::optional<std::vector<std::string>> TGameWorldSource::ReadTextLines(std::string_view name) {
+    TStgStringList list;
+    if (!list.Load(name)) return std::nullopt;
+    return list.Lines();
+}
+
+std::optional<std::string> TGameWorldSource::ReadBytes(std::string_view name) {
+    TStgMemoryStream stream(&TextStorage, "Text\\");
+    if (!stream.Load(name)) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(stream.Data()), stream.Size());
+}
+
 namespace {
 
-bool SameIgnoringLatinCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
+template <typename TRead>
+auto Fetch(const char* name, TRead read, std::optional<TWorldLoadError>& error)
+    -> decltype(read()) {
+    try {
+        auto contents = read();
+        if (!contents) error = TWorldLoadError{name, 0, -1, "the file is missing"};
+        return contents;
+    } catch (const TResourceError& failure) {
+        error =
+            TWorldLoadError{name, 0, -1, std::string("the file cannot be read: ") + failure.what()};
+        return std::nullopt;
     }
-    return true;
-}
-
-// The entry of `dir` named `name` in any Latin letter case; empty when none.
-std::filesystem::path FindEntry(const std::filesystem::path& dir, std::string_view name) {
-    std::error_code error;
-    const std::filesystem::path exact = dir / std::string(name);
-    if (std::filesystem::exists(exact, error)) return exact;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-        if (SameIgnoringLatinCase(entry.path().filename().string(), name)) return entry.path();
-    }
-    return {};
-}
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 }  // namespace
 
-std::optional<std::string> TFolderWorldSource::ReadBytes(std::string_view name) {
-    // Data file names are fixed by the program; never let one leave the folder.
-    if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
-        name == "." || name == "..") {
-        return std::nullopt;
-    }
-    const std::filesystem::path text_dir = FindEntry(game_dir_, "text");
-    if (text_dir.empty()) return std::nullopt;
-    const std::filesystem::path file = FindEntry(text_dir, name);
-    if (file.empty() || !std::filesystem::is_regular_file(file)) return std::nullopt;
-    return ReadWholeFile(file);
-}
-
-std::optional<std::vector<std::string>> TFolderWorldSource::ReadTextLines(std::string_view name) {
-    std::optional<std::string> bytes = ReadBytes(name);
-    if (!bytes) return std::nullopt;
-    return SplitTextLines(*bytes);
-}
-
 std::optional<TWorldLoadError> LoadWorldData(TWorldFileSource& source, TWorldData& data) {
-    auto missing = [](const char* name) {
-        return TWorldLoadError{name, 0, -1, "the file is missing"};
-    };
-    const std::optional<std::string> dat = source.ReadBytes(kAreaInfoFile);
-    if (!dat) return missing(kAreaInfoFile);
-    if (auto error = ReadAreaInfoDat(*dat, data)) return error;
+    std::optional<TWorldLoadError> error;
+    const auto dat = Fetch(
+        kAreaInfoFile, [&] { return source.ReadBytes(kAreaInfoFile); }, error);
+    if (!dat) return error;
+    if ((error = ReadAreaInfoDat(*dat, data))) return error;
 
     using TReader =
         std::optional<TWorldLoadError> (*)(const std::vector<std::string>&, TWorldData&);
@@ -82,9 +54,10 @@ std::optional<TWorldLoadError> LoadWorldData(TWorldFileSource& source, TWorldDat
                                                          {kArmsDataFile, ReadArmsDataCsv},
                                                          {kButaiDataFile, ReadButaiDataCsv}};
     for (const auto& [name, reader] : csv_files) {
-        const std::optional<std::vector<std::string>> lines = source.ReadTextLines(name);
-        if (!lines) return missing(name);
-        if (auto error = reader(*lines, data)) return error;
+        const auto lines = Fetch(
+            name, [&] { return source.ReadTextLines(name); }, error);
+        if (!lines) return error;
+        if ((error = reader(*lines, data))) return error;
     }
     return std::nullopt;
 }

@@ -23,16 +23,13 @@ class TWorldFileSource {
     virtual std::optional<std::string> ReadBytes(std::string_view name) = 0;
 };
 
-// Reads the files from the "text" folder of a game folder (folder and file names
-// matched without regard to Latin letter case).
-class TFolderWorldSource : public TWorldFileSource {
+// The game's own files: the loose file in "text\" when there is one, else the
+// member of the text archive (TextStorage). A file that exists but cannot be read
+// is reported by LoadWorldData as a load error.
+class TGameWorldSource : public TWorldFileSource {
   public:
-    explicit TFolderWorldSource(std::string gameDir) : game_dir_(std::move(gameDir)) {}
     std::optional<std::vector<std::string>> ReadTextLines(std::string_view name) override;
     std::optional<std::string> ReadBytes(std::string_view name) override;
-
-  private:
-    std::string game_dir_;
 };
 
 // Reads the six files into `data`.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "media/sjis.h"
+#include "media/string_list.h"
 #include "world/csv_text.h"
 #include "world/data_files.h"
 
@@ -32,7 +33,9 @@ void ReplaceOnce(std::string& text, const std::string& from, const std::string& 
 
 std::string BuildAreaInfo(const std::string& areaDataSjis, const std::string& neighboursUtf8) {
     std::vector<std::string> names;
-    const std::vector<std::string> lines = SplitTextLines(areaDataSjis);
+    TStringList list;
+    list.SetText(areaDataSjis);
+    const std::vector<std::string>& lines = list.Lines();
     TCsvSection section;
     if (FindCsvSection(lines, "#AREAINFO", section) == TSectionResult::Found) {
         for (int i = section.FirstRow; i < section.EndLine; ++i) {
@@ -92,7 +95,9 @@ TDataFiles FixtureFiles(const std::function<void(const std::string&, std::string
 std::optional<std::vector<std::string>> TMemoryWorldSource::ReadTextLines(std::string_view name) {
     auto it = files_.find(std::string(name));
     if (it == files_.end()) return std::nullopt;
-    return SplitTextLines(it->second);
+    TStringList list;
+    list.SetText(it->second);
+    return list.Lines();
 }
 
 std::optional<std::string> TMemoryWorldSource::ReadBytes(std::string_view name) {

@@ -1,6 +1,5 @@
 // Loading the small fixture world and the world set-up of a new game.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -223,7 +222,8 @@ TEST(WorldTool, PrintsTheSummaryOfAGameFolder) {
 TEST(WorldTool, PrintsTheFirstError) {
     const std::string dir = ::testing::TempDir() + "/world_tool_bad_" + std::to_string(getpid());
     WriteGameDir(dir, FixtureFiles([](const std::string& file, std::string& text) {
-                     if (file == "ButaiData.csv") ReplaceOnce(text, ",Red,RedCity,", ",Redd,RedCity,");
+                     if (file == "ButaiData.csv")
+                         ReplaceOnce(text, ",Red,RedCity,", ",Redd,RedCity,");
                  }));
     EXPECT_EQ(RunTool(dir),
               "error: ButaiData.csv, line 7, column 19: camp \"Redd\" names no camp of "

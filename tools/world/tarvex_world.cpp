@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "media/game_storages.h"
 #include "media/log.h"
+#include "media/loose_files.h"
 #include "media/sjis.h"
 #include "world/world_loader.h"
 #include "world/world_summary.h"
@@ -11,16 +13,22 @@
 int main(int argc, char** argv) {
     if (argc > 2 ||
         (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
-        std::fprintf(stderr,
-                     "usage: tarvex-world [GAME_DIR]\n"
-                     "Loads GAME_DIR/text/{AreaInfo.dat,AreaData.csv,CampData.csv,InstData.csv,"
-                     "ArmsData.csv,ButaiData.csv}\n"
-                     "and prints the first error (columns count from 0) or a summary.\n");
+        std::fprintf(
+            stderr,
+            "usage: tarvex-world [GAME_DIR]\n"
+            "Loads AreaInfo.dat, AreaData.csv, CampData.csv, InstData.csv, ArmsData.csv\n"
+            "and ButaiData.csv from GAME_DIR/text/ or GAME_DIR/Text.nsr, as the game does,\n"
+            "and prints the first error (columns count from 0) or a summary.\n");
         return 2;
     }
     const std::string game_dir = argc == 2 ? argv[1] : ".";
     SetErrorLogFile("");
-    TFolderWorldSource source(game_dir);
+    SetResourceRoot(game_dir);
+    for (const std::string& error : OpenGameArchives(game_dir)) {
+        std::fprintf(stderr, "error: %s\n", SjisToUtf8(error).c_str());
+        return 1;
+    }
+    TGameWorldSource source;
     TWorld world;
     if (auto error = StartNewWorld(world, source)) {
         std::fprintf(stderr, "error: %s\n", SjisToUtf8(error->Text()).c_str());
