@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "media/log.h"
-#include "media/sjis.h"
+#include "media/sjis_case.h"
 #include "platform/common/wav_decoder.h"
 #include "platform/platform.h"
 
@@ -182,20 +182,5 @@ int TSoundSystem::EffectAttenuation(int setting) {
 }
 
 bool TSoundSystem::NameAsksForLoop(const std::string& name) {
-    // Compared one character at a time, so that the trail byte of a double-byte
-    // character is never taken for a Latin letter.
-    static constexpr char kWord[] = "LOOP";
-    for (size_t start = 0; start < name.size();) {
-        size_t i = start, k = 0;
-        while (k < 4 && i < name.size() && !IsSjisLeadByte(static_cast<uint8_t>(name[i]))) {
-            const char upper =
-                (name[i] >= 'a' && name[i] <= 'z') ? static_cast<char>(name[i] - 32) : name[i];
-            if (upper != kWord[k]) break;
-            ++i;
-            ++k;
-        }
-        if (k == 4) return true;
-        start += IsSjisLeadByte(static_cast<uint8_t>(name[start])) ? 2 : 1;
-    }
-    return false;
+    return SjisContainsNoCase(name, "LOOP");
 }

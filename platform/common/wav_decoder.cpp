@@ -27,9 +27,15 @@ uint32_t Le32(const uint8_t* p) {
 // the corrected size. False with `error` set for a refused file.
 bool ChunkSizesFit(const uint8_t* data, size_t size, std::vector<uint8_t>& patched,
                    std::string& error) {
-    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
-        return true;  // not RIFF WAVE: SDL says what it is not
-    for (size_t offset = 12; offset + 8 <= size;) {
+    // SDL also reads files whose RIFF header is missing and that begin with "WAVE".
+    size_t first_chunk = 0;
+    if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0)
+        first_chunk = 12;
+    else if (size >= 4 && std::memcmp(data, "WAVE", 4) == 0)
+        first_chunk = 4;
+    else
+        return true;  // SDL refuses anything else and says why
+    for (size_t offset = first_chunk; offset + 8 <= size;) {
         const uint32_t declared = Le32(data + offset + 4);
         const size_t remaining = size - offset - 8;
         if (declared > remaining) {

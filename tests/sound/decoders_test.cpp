@@ -151,6 +151,11 @@ TEST(WavDecoder, ChunkSizesBeyondTheFileAreNotTrusted) {
     ASSERT_TRUE(DecodeWav(cut_data.data(), cut_data.size(), stereo, error)) << error;
     EXPECT_NEAR(stereo.size() / 2.0, present * 4.0, 8) << "the bytes that are there play";
 
+    // SDL also reads a file that lacks its RIFF header and begins with "WAVE".
+    std::vector<uint8_t> headless(cut_data.begin() + 8, cut_data.end());
+    ASSERT_TRUE(DecodeWav(headless.data(), headless.size(), stereo, error)) << error;
+    EXPECT_NEAR(stereo.size() / 2.0, present * 4.0, 8);
+
     std::vector<uint8_t> huge_format = good;  // format chunk claims 0xFFFFFF10 bytes
     huge_format[16] = 0x10, huge_format[17] = huge_format[18] = huge_format[19] = 0xFF;
     EXPECT_FALSE(DecodeWav(huge_format.data(), huge_format.size(), stereo, error));
