@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz.vars[2] = INT32_MIN;
     fuzz.ended = false;
     fuzz.script.CurrentOp = nullptr;
-    ReadLabels.FromText("");
+    ReadLabels.Clear();
     fuzz.script.Loader = [&lines](std::string_view) { return lines; };
     fuzz.script.LoadScript("fuzz.txt");
     for (int step = 0; step < 4000 && !fuzz.ended; ++step) fuzz.script.Step();

@@ -1,5 +1,5 @@
 #pragma once
-// Where script files come from: the loose folder "text/" beside the program, then
+// Where script files come from: the loose folder "text\" beside the program, then
 // the text archive.
 
 #include <optional>

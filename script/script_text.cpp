@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "media/sjis.h"
+#include "media/sjis_case.h"
 
 std::string_view LeftTrimScript(std::string_view text) {
     size_t start = 0;
@@ -18,16 +19,7 @@ std::string_view TrimScript(std::string_view text) {
 }
 
 std::string UpperScript(std::string_view text) {
-    std::string upper(text);
-    for (size_t i = 0; i < upper.size(); ++i) {
-        const auto b = static_cast<uint8_t>(upper[i]);
-        if (IsSjisLeadByte(b)) {
-            ++i;  // the trail byte is part of the character, not a letter
-        } else if (b >= 'a' && b <= 'z') {
-            upper[i] = static_cast<char>(b - 'a' + 'A');
-        }
-    }
-    return upper;
+    return SjisUpperCase(text);
 }
 
 std::optional<int32_t> ParseScriptInt(std::string_view text, bool allow_sign) {

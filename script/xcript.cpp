@@ -40,7 +40,11 @@ TXcriptOperation::TXcriptOperation(std::string name, THandler handler)
 void TXcriptOperation::Start(const TScriptLine& line) {
     Args = line;
     if (State == -1) State = 0;
-    if (Handler) Handler(*this, Args);
+    if (Handler) {
+        Handler(*this, Args);
+    } else {
+        State = -1;  // nothing would ever finish it
+    }
 }
 
 void TXcriptOperation::Finish() {
@@ -59,7 +63,8 @@ void TXcriptOperation::Cancel() {
 TXcript::TXcript()
     : Position(&own_position_),
       Loader(LoadScriptSource),
-      table_(std::make_unique<TScriptLine[]>(kScriptLineLimit)) {}
+      table_(std::make_unique<TScriptLine[]>(kScriptLineLimit)),
+      run_error_reported_(kScriptLineLimit, false) {}
 
 TXcript::~TXcript() = default;
 
@@ -151,7 +156,10 @@ void TXcript::PrepareHighSearch() {
         record.Keyword = FindKeyword(record.Field(0));
         record.Depth = 0;
         record.IfLine = 0;
-        if (i >= old_count) record.CondResult = 0;
+        if (i >= old_count) {
+            record.CondResult = 0;
+            run_error_reported_[i] = false;
+        }
     }
     for (int32_t i = line_count_; i < prepared_count_; ++i) table_[i] = TScriptLine{};
     prepared_count_ = line_count_;
@@ -255,16 +263,26 @@ bool TXcript::EvalCondition(std::string_view text) const {
 // --- running ------------------------------------------------------------------------
 
 std::string TXcript::Where(int32_t index) const {
-    if (index < 0 || index >= line_count_) return "(script)";
+    if (index < 0 || index >= line_count_ || index >= static_cast<int32_t>(Lines.size()))
+        return "(script)";
     const TScriptTextLine& line = Lines[index];
     return SourceFiles[line.File] + ":" + std::to_string(line.Number);
+}
+
+void TXcript::ReportRunError(int32_t index, std::string_view message) {
+    // Once per line and load: a faulty line inside a loop must not flood the log.
+    if (index >= 0 && index < line_count_) {
+        if (run_error_reported_[index]) return;
+        run_error_reported_[index] = true;
+    }
+    ReportError(index, message);
 }
 
 void TXcript::ReportError(int32_t index, std::string_view message) const {
     std::string text = Where(index);
     text += ": ";
     text += message;
-    if (index >= 0 && index < line_count_) {
+    if (index >= 0 && index < line_count_ && index < static_cast<int32_t>(Lines.size())) {
         text += " (";
         text += Lines[index].Text;
         text += ')';
@@ -284,7 +302,7 @@ bool TXcript::GotoLabel(std::string_view name) {
     const int32_t target = FindLabel(label);
     ReadText = false;
     if (target < 0) return false;
-    if (!ReadLabels.Contains(label)) {
+    if (!ReadLabelsContain(label)) {
         ReadLabels.Add(label);
     } else if (SkipReadEnabled && SkipReadEnabled()) {
         ReadText = true;
@@ -302,7 +320,8 @@ void TXcript::JumpForward(int32_t index, std::string_view what, Match match) {
         }
     }
     Position->ProgramCounter = line_count_ - 1;  // the step's advance ends the script
-    ReportError(index, std::string("no ") + std::string(what) + " follows; the script ends here");
+    ReportRunError(index,
+                   std::string("no ") + std::string(what) + " follows; the script ends here");
 }
 
 void TXcript::ExecuteIf(TScriptLine& line) {
@@ -385,6 +404,7 @@ void TXcript::ExecuteAdd(std::string_view file_name) {
 }
 
 bool TXcript::ExecuteLine(int32_t index) {
+    if (index < 0 || index >= line_count_) return false;
     TScriptLine& line = table_[index];
     int32_t& pc = Position->ProgramCounter;
     switch (line.Keyword) {
@@ -482,7 +502,7 @@ bool TXcript::ExecuteLine(int32_t index) {
         op_line_ = index;
         CurrentOp->Start(line);
     } else if (!name.empty() && name[0] != ':' && line.Keyword != TKeyword::EndSwitch) {
-        ReportError(index, "unknown command " + std::string(name));
+        ReportRunError(index, "unknown command " + std::string(name));
     }
     return true;
 }
@@ -497,14 +517,14 @@ bool TXcript::Step() {
         try {
             RunHandler(*CurrentOp, CurrentOp->Args);
         } catch (const TScriptError& error) {
-            ReportError(op_line_, error.what());
+            ReportRunError(op_line_, error.what());
             CurrentOp->Cancel();
         }
         return true;
     }
     int32_t& pc = Position->ProgramCounter;
     if (pc < 0) pc = 0;  // a restored counter before the first line
-    if (pc >= line_count_) {
+    if (pc >= line_count_ || pc >= static_cast<int32_t>(Lines.size())) {
         keyword_steps_ = 0;
         if (OnScriptEnd) OnScriptEnd(*this);
         return true;
@@ -515,7 +535,7 @@ bool TXcript::Step() {
     try {
         command = ExecuteLine(index);
     } catch (const TScriptError& error) {
-        ReportError(index, error.what());
+        ReportRunError(index, error.what());
         command = table_[index].Keyword == TKeyword::None;
         if (command && CurrentOp) CurrentOp->Cancel();
     }
@@ -528,9 +548,9 @@ bool TXcript::Step() {
     if (++keyword_steps_ < kKeywordStepsPerFrame) return false;
     // A loop over keyword lines only would never give the frame back.
     if (!loop_reported_) {
-        ReportError(index,
-                    "100000 keyword lines in a row without a command; the script waits "
-                    "for the next frame");
+        ReportRunError(index,
+                       "100000 keyword lines in a row without a command; the script waits "
+                       "for the next frame");
         loop_reported_ = true;
     }
     keyword_steps_ = 0;

@@ -149,6 +149,7 @@ class TXcript {
   private:
     int32_t VariableIndex(std::string_view text) const;
     void ReportError(int32_t index, std::string_view message) const;
+    void ReportRunError(int32_t index, std::string_view message);
     void ExecuteSet(const TScriptLine& line);
     void ExecuteArithmetic(const TScriptLine& line);
     void ExecuteAdd(std::string_view file_name);
@@ -161,6 +162,7 @@ class TXcript {
     int32_t FindLabel(std::string_view upper_label) const;
 
     std::unique_ptr<TScriptLine[]> table_;
+    std::vector<bool> run_error_reported_;
     int32_t line_count_ = 0;
     int32_t prepared_count_ = 0;
     std::unordered_map<std::string, int32_t> labels_;

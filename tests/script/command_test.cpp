@@ -88,6 +88,15 @@ TEST(ScriptCommands, UnknownCommandHasNoEffectButIsReported) {
     EXPECT_NE(h.Errors().find("Err:test.txt:1: unknown command WAITX"), std::string::npos);
 }
 
+TEST(ScriptCommands, ACommandWithoutHandlerDoesNotHoldTheScript) {
+    TScriptHarness h;
+    h.Script.AddCommand("WAIT", nullptr);
+    h.Load("WAIT 100\nINC #1");
+    EXPECT_TRUE(h.Script.Step());
+    EXPECT_FALSE(h.Script.Step());
+    EXPECT_EQ(h.Vars[1], 1);
+}
+
 TEST(ScriptCommands, FaultInAHandlerIsReportedAndTheScriptMovesOn) {
     TScriptHarness h;
     int calls = 0;

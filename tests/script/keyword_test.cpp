@@ -171,7 +171,7 @@ TEST(ScriptKeywords, GotoTracksReadLabels) {
         ReadText = true;
         h.Script.Step();
         EXPECT_FALSE(ReadText);
-        EXPECT_TRUE(ReadLabels.Contains(label));
+        EXPECT_TRUE(ReadLabelsContain(label));
         h.Script.ProgramCounter() = 0;
         h.Script.Step();  // the second time the label is known
         EXPECT_EQ(ReadText, skip_read);
@@ -230,6 +230,19 @@ TEST(ScriptKeywords, KeywordOnlyLoopYieldsEveryFrame) {
     EXPECT_NE(errors.find("keyword lines in a row without a command"), std::string::npos);
     EXPECT_EQ(errors.find("keyword lines", errors.find("keyword lines") + 1), std::string::npos)
         << "reported once per stuck loop";
+}
+
+TEST(ScriptKeywords, AFaultInALoopIsReportedOncePerLoad) {
+    TScriptHarness h;
+    h.Load("GOTO L\n:L\nSET #1 = x\nINC #2\nGOTO L");
+    for (int frame = 0; frame < 3; ++frame) h.Frame();
+    const std::string errors = h.Errors();
+    const size_t first = errors.find("SET value is not a number");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(errors.find("SET value is not a number", first + 1), std::string::npos);
+    h.Script.LoadScript("test.txt");
+    h.Frame();
+    EXPECT_NE(h.Errors().find("SET value is not a number", first + 1), std::string::npos);
 }
 
 }  // namespace

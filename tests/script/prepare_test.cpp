@@ -152,16 +152,4 @@ TEST(ScriptPrepare, MissingFileGivesAnEmptyScript) {
     EXPECT_NE(h.Errors().find("script file name not allowed"), std::string::npos);
 }
 
-TEST(ReadLabelList, SettingsTextRoundTrip) {
-    TReadLabelList labels;
-    labels.Add("START");
-    labels.Add("S01");
-    labels.Add("START");
-    EXPECT_EQ(labels.ToText(), "START\r\nS01\r\n");
-    TReadLabelList back;
-    back.FromText("START\r\nS01\r\n\r\n");
-    EXPECT_EQ(back.Labels(), labels.Labels());
-    EXPECT_TRUE(back.Contains("S01"));
-}
-
 }  // namespace
