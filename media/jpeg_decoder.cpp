@@ -78,6 +78,8 @@ bool RunJob(JpegJob* job) {
         } else {
             JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row)};
             jpeg_read_scanlines(&job->info, rows, 1);
+            // libjpeg writes 0xFF into the fourth byte; decoded pictures are opaque.
+            MakePixelsOpaque(row, static_cast<size_t>(width));
         }
     }
     jpeg_finish_decompress(&job->info);
@@ -105,9 +107,5 @@ bool DecodeJpeg(const uint8_t* data, size_t size, TABitmap& out, std::string& er
         error = "the JPEG data ends early";
         return false;
     }
-    // libjpeg writes 0xFF into the fourth byte; decoded pictures are opaque.
-    uint32_t* p = out.Data();
-    const size_t n = static_cast<size_t>(out.Width()) * out.Height();
-    for (size_t i = 0; i < n; ++i) p[i] &= 0x00FFFFFF;
     return true;
 }

@@ -14,6 +14,22 @@ TPictureFormat SniffPictureFormat(const uint8_t* data, size_t size) {
     return TPictureFormat::Unknown;
 }
 
+void MakePixelsOpaque(uint32_t* pixels, size_t count) {
+    // Two pixels per 64-bit word: the compiler does not vectorise the plain loop at -O2.
+    constexpr uint64_t kColourBits = 0x00FFFFFF00FFFFFFull;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint64_t a, b;
+        std::memcpy(&a, pixels + i, 8);
+        std::memcpy(&b, pixels + i + 2, 8);
+        a &= kColourBits;
+        b &= kColourBits;
+        std::memcpy(pixels + i, &a, 8);
+        std::memcpy(pixels + i + 2, &b, 8);
+    }
+    for (; i < count; ++i) pixels[i] &= 0x00FFFFFFu;
+}
+
 bool DecodeBmpPicture(const uint8_t* data, size_t size, TABitmap& out, std::string& error) {
     TDecodedBmp bmp;
     if (!DecodeBmp(data, size, kMaxPictureSide, kMaxPicturePixels, bmp, error)) return false;

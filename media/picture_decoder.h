@@ -25,6 +25,10 @@ bool DecodePng(const uint8_t* data, size_t size, TABitmap& out, std::string& err
 bool DecodeJpeg(const uint8_t* data, size_t size, TABitmap& out, std::string& error);
 bool DecodeBmpPicture(const uint8_t* data, size_t size, TABitmap& out, std::string& error);
 
+// Sets the transparency byte of `count` pixels to 0 (opaque). Decoders run it
+// over every row they produce, so it is written to be cheap.
+void MakePixelsOpaque(uint32_t* pixels, size_t count);
+
 // Recognises the format and decodes; raises TResourceError naming `name` (a
 // Shift-JIS file name) when the bytes are not a picture or are damaged.
 void DecodePicture(const uint8_t* data, size_t size, std::string_view name, TABitmap& out);

@@ -30,8 +30,6 @@ bool DecodePng(const uint8_t* data, size_t size, TABitmap& out, std::string& err
         return false;
     }
     // The fourth byte is transparency in our pictures; decoded pictures are opaque.
-    uint32_t* p = out.Data();
-    const size_t n = static_cast<size_t>(out.Width()) * out.Height();
-    for (size_t i = 0; i < n; ++i) p[i] &= 0x00FFFFFF;
+    MakePixelsOpaque(out.Data(), static_cast<size_t>(out.Width()) * out.Height());
     return true;
 }

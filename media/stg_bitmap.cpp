@@ -31,9 +31,7 @@ void DecodeMember(TStorage& storage, std::string_view name, TABitmap& out) {
 
 // An all-black mask: every pixel opaque.
 void MakeOpaque(TABitmap& picture) {
-    uint32_t* p = picture.Data();
-    const size_t n = static_cast<size_t>(picture.Width()) * picture.Height();
-    for (size_t i = 0; i < n; ++i) p[i] &= 0x00FFFFFF;
+    MakePixelsOpaque(picture.Data(), static_cast<size_t>(picture.Width()) * picture.Height());
 }
 
 }  // namespace

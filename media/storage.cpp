@@ -1,9 +1,11 @@
 #include "media/storage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "media/resource_error.h"
 #include "media/sjis.h"
@@ -11,32 +13,44 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 [[noreturn]] void Fail(const std::string& archive, const std::string& what) {
     throw TResourceError("archive \"" + Utf8ToSjis(archive) + "\": " + what);
 }
 
-FilePtr OpenArchive(const std::string& path) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) Fail(path, std::string("cannot open: ") + std::strerror(errno));
-    return file;
-}
+// The archive file, open for one operation only (no handle stays open).
+class TArchiveFile {
+  public:
+    explicit TArchiveFile(const std::string& path) : path_(path) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) Fail(path, std::string("cannot open: ") + std::strerror(errno));
+    }
+    ~TArchiveFile() { ::close(fd_); }
+    TArchiveFile(const TArchiveFile&) = delete;
+    TArchiveFile& operator=(const TArchiveFile&) = delete;
 
-uint64_t FileSize(std::FILE* file, const std::string& path) {
-    if (fseeko(file, 0, SEEK_END) != 0) Fail(path, "cannot seek");
-    const off_t size = ftello(file);
-    if (size < 0) Fail(path, "cannot tell its size");
-    return static_cast<uint64_t>(size);
-}
+    uint64_t Size() const {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) Fail(path_, "cannot tell its size");
+        return static_cast<uint64_t>(st.st_size);
+    }
 
-void ReadAt(std::FILE* file, const std::string& path, uint64_t offset, void* into, size_t size) {
-    if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) Fail(path, "cannot seek");
-    if (size > 0 && std::fread(into, 1, size, file) != size) Fail(path, "truncated or unreadable");
-}
+    void ReadAt(uint64_t offset, void* into, size_t size) const {
+        auto* p = static_cast<uint8_t*>(into);
+        while (size > 0) {
+            const ssize_t got = ::pread(fd_, p, size, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) Fail(path_, std::string("cannot read: ") + std::strerror(errno));
+            if (got == 0) Fail(path_, "the file ends early");
+            p += got;
+            offset += static_cast<uint64_t>(got);
+            size -= static_cast<size_t>(got);
+        }
+    }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
 
 }  // namespace
 
@@ -46,12 +60,12 @@ std::string_view TStorage::EntryName(const TArchiveEntry& entry) {
 }
 
 void TStorage::Open(const std::string& file_name) {
-    FilePtr file = OpenArchive(file_name);
-    const uint64_t file_size = FileSize(file.get(), file_name);
+    const TArchiveFile file(file_name);
+    const uint64_t file_size = file.Size();
     if (file_size < sizeof(TArchiveHeader)) Fail(file_name, "too short to be an archive");
 
     TArchiveHeader header{};
-    ReadAt(file.get(), file_name, 0, &header, sizeof header);
+    file.ReadAt(0, &header, sizeof header);
     std::vector<TArchiveEntry> directory;
     if (header.count > 0) {
         const uint64_t end = sizeof header + uint64_t{sizeof(TArchiveEntry)} * header.count;
@@ -59,8 +73,7 @@ void TStorage::Open(const std::string& file_name) {
             Fail(file_name, "its directory of " + std::to_string(header.count) +
                                 " entries runs past the end of the file");
         directory.resize(static_cast<size_t>(header.count));
-        ReadAt(file.get(), file_name, sizeof header, directory.data(),
-               directory.size() * sizeof(TArchiveEntry));
+        file.ReadAt(sizeof header, directory.data(), directory.size() * sizeof(TArchiveEntry));
     }
     std::unordered_map<std::string, int> index;
     index.reserve(directory.size());
@@ -98,14 +111,15 @@ bool TStorage::Extract(std::string_view name) {
 void TStorage::ExtractEntry(size_t index) {
     found_ = true;
     const TArchiveEntry& entry = directory_.at(index);
-    FilePtr file = OpenArchive(file_name_);
-    // The file is opened again for every extraction and may have changed since Open.
-    if (uint64_t{entry.offset} + entry.size > FileSize(file.get(), file_name_))
-        Fail(file_name_,
-             "member \"" + std::string(EntryName(entry)) + "\" lies past the end of the file");
     std::vector<uint8_t> bytes(entry.size);
-    ReadAt(file.get(), file_name_, entry.offset, bytes.data(), bytes.size());
-    file.reset();
+    {
+        const TArchiveFile file(file_name_);
+        // The file is opened again for every extraction and may have changed since Open.
+        if (uint64_t{entry.offset} + entry.size > file.Size())
+            Fail(file_name_,
+                 "member \"" + std::string(EntryName(entry)) + "\" lies past the end of the file");
+        file.ReadAt(entry.offset, bytes.data(), bytes.size());
+    }
     for (uint8_t& b : bytes) b ^= kArchiveKey;
     Assign(std::move(bytes));
     current_name_ = std::string(EntryName(entry));

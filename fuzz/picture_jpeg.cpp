@@ -1,0 +1,8 @@
+// The JPEG decoder with mask combining.
+#include "fuzz/picture_fuzz_input.h"
+#include "media/picture_decoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzPictureWithMask(data, size, DecodeJpeg);
+    return 0;
+}
