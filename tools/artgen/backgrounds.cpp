@@ -2,6 +2,7 @@
 #include "tools/artgen/backgrounds.h"
 
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <map>
 
@@ -240,7 +241,7 @@ Canvas Sunrise() {
     Sky(c, Hex(0x4060a0), Hex(0xffd080), 380);
     Sun(c, 512, 380, 50, Hex(0xfff8e0), Hex(0xffd070));
     for (int i = 0; i < 12; ++i) {
-        float a = -float(M_PI) * (i + 0.5f) / 12;
+        float a = -std::numbers::pi_v<float> * (i + 0.5f) / 12;
         c.FillPolygon({{512, 380},
                        {512 + 900 * std::cos(a - 0.04f), 380 + 900 * std::sin(a - 0.04f)},
                        {512 + 900 * std::cos(a + 0.04f), 380 + 900 * std::sin(a + 0.04f)}},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace artgen {
 
@@ -18,7 +19,7 @@ void Clouds(Canvas& c, int y0, int y1, Colour light, Colour shade, float cover, 
     for (int y = std::max(0, y0); y < std::min(y1, c.Height()); ++y) {
         // Clouds thin out towards both edges of their band.
         float band = float(y - y0) / std::max(1, y1 - y0);
-        float fade = std::sin(band * float(M_PI));
+        float fade = std::sin(band * std::numbers::pi_v<float>);
         for (int x = 0; x < c.Width(); ++x) {
             float n = Fractal(x / (180.0f * scale), y / (60.0f * scale), 5, seed);
             float d = (n - (1 - cover)) * 3 * fade;
