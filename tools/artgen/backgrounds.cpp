@@ -2,9 +2,9 @@
 #include "tools/artgen/backgrounds.h"
 
 #include <cmath>
-#include <numbers>
 #include <cstdio>
 #include <map>
+#include <numbers>
 
 #include "tools/artgen/scenery.h"
 

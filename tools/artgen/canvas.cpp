@@ -174,7 +174,8 @@ void Canvas::Star(float cx, float cy, float outer, float inner, int points, Colo
                   float rotation) {
     std::vector<Point> pts;
     for (int i = 0; i < points * 2; ++i) {
-        float angle = rotation - std::numbers::pi_v<float> / 2 + std::numbers::pi_v<float> * i / points;
+        float angle =
+            rotation - std::numbers::pi_v<float> / 2 + std::numbers::pi_v<float> * i / points;
         float r = i % 2 ? inner : outer;
         pts.push_back({cx + r * std::cos(angle), cy + r * std::sin(angle)});
     }

@@ -54,7 +54,8 @@ void Face(Canvas& c, const Figure& f, Colour skin) {
     switch (f.mood) {
         case Mood::kSmiling:
             for (int i = 0; i < 8; ++i) {
-                float a0 = std::numbers::pi_v<float> * (0.15f + i * 0.0875f), a1 = a0 + std::numbers::pi_v<float> * 0.0875f;
+                float a0 = std::numbers::pi_v<float> * (0.15f + i * 0.0875f),
+                      a1 = a0 + std::numbers::pi_v<float> * 0.0875f;
                 c.Line({kCx + 18 * std::cos(a0), 226 + 10 * std::sin(a0)},
                        {kCx + 18 * std::cos(a1), 226 + 10 * std::sin(a1)}, 3.5f, lips);
             }

@@ -80,22 +80,26 @@ Canvas Draw(const std::string& name, const std::string& kind, int cw, int ch, in
                 if (kind == "tab")
                     DrawTab(c, x0, y0, x0 + cw, y0 + ch, kStates[k], label);
                 else
-                    DrawButton(c, x0, y0, x0 + cw, y0 + ch, kStates[k], label, name == "ttlbtn.png");
+                    DrawButton(c, x0, y0, x0 + cw, y0 + ch, kStates[k], label,
+                               name == "ttlbtn.png");
             }
     } else if (kind == "tool" || kind == "small") {
         for (int k = 0; k < 4; ++k) {
             int x0 = k * cw;
             ButtonState state = text == "none" ? ButtonState::kDisabled : kStates[k];
-            DrawButtonFace(c, x0, 0, x0 + cw, ch, state, kind == "small" && name.find(".png") != std::string::npos);
+            DrawButtonFace(c, x0, 0, x0 + cw, ch, state,
+                           kind == "small" && name.find(".png") != std::string::npos);
             float side = std::min(cw, ch) * (kind == "tool" ? 0.78f : 0.7f);
             int d = ButtonShift(state);
-            if (!DrawPictogram(c, text, x0 + (cw - side) / 2 + d, (ch - side) / 2 + d, side, ButtonInk(state)))
+            if (!DrawPictogram(c, text, x0 + (cw - side) / 2 + d, (ch - side) / 2 + d, side,
+                               ButtonInk(state)))
                 throw std::runtime_error("unknown pictogram " + text);
         }
     } else if (kind == "track") {
         DrawTrack(c, 0, 0, cw, ch);
     } else if (kind == "row") {
-        DrawRow(c, 0, 0, cw, ch, name.find("02") != std::string::npos || name.find("Item2") != std::string::npos);
+        DrawRow(c, 0, 0, cw, ch,
+                name.find("02") != std::string::npos || name.find("Item2") != std::string::npos);
     } else if (kind == "plate") {
         // A stamped label over an icon: dark plate, light text, see-through around it.
         int h = std::min(ch, 16);
@@ -109,7 +113,8 @@ Canvas Draw(const std::string& name, const std::string& kind, int cw, int ch, in
         if (!DrawPictogram(c, text, 0, 0, float(cw), text == "nil" ? pal::kKhaki : pal::kParchment))
             throw std::runtime_error("unknown pictogram " + text);
     } else if (kind == "weather") {
-        c.FillEllipse(cw / 2.0f, ch / 2.0f, cw / 2.0f - 0.5f, ch / 2.0f - 0.5f, Hex(0x203040), 0.55f);
+        c.FillEllipse(cw / 2.0f, ch / 2.0f, cw / 2.0f - 0.5f, ch / 2.0f - 0.5f, Hex(0x203040),
+                      0.55f);
         if (!DrawPictogram(c, text, 1, 1, float(cw - 2), pal::kParchment))
             throw std::runtime_error("unknown pictogram " + text);
     } else if (kind == "arrow") {
@@ -136,7 +141,8 @@ void GenerateInterface(const Writer& out, const std::string& source_folder) {
         ++number;
         if (line.empty() || line[0] == '#') continue;
         auto f = Split(line, '\t');
-        if (f.size() < 7) throw std::runtime_error(path + ":" + std::to_string(number) + ": too few fields");
+        if (f.size() < 7)
+            throw std::runtime_error(path + ":" + std::to_string(number) + ": too few fields");
         try {
             Canvas c = Draw(f[0], f[1], std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4]),
                             std::stoi(f[5]), f.size() > 7 ? f[7] : "");

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "tools/artgen/interface.h"
 #include "tools/artgen/output.h"
 #include "tools/artgen/story.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         {"thumbnails",
          [](const Writer& w, const std::string&) { artgen::GenerateThumbnailsAndRules(w); }},
         {"figures", [](const Writer& w, const std::string&) { artgen::GenerateFigures(w); }},
+        {"interface",
+         [](const Writer& w, const std::string& source) { artgen::GenerateInterface(w, source); }},
     };
     if (argc < 3 || !groups.count(argv[1])) {
         std::fprintf(stderr, "usage: tarvex-artgen GROUP OUT-FOLDER [SOURCE-FOLDER]\ngroups:");

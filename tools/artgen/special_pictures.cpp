@@ -89,7 +89,8 @@ void Screen(Canvas& c, const std::string& name) {
         TextStyle big{30, pal::kInk, true, false, pal::kInk, Align::kLeft};
         DrawLabel(c, 450, 150, "ドイツ", big);
         TextStyle s{16, pal::kInk, false, false, pal::kInk, Align::kLeft};
-        const char* lines[] = {"一九四〇年九月、西方の戦いは終わった。", "英本土を前に、東には巨大な隣国。",
+        const char* lines[] = {"一九四〇年九月、西方の戦いは終わった。",
+                               "英本土を前に、東には巨大な隣国。",
                                "欧州の運命は貴官の采配に委ねられる。"};
         for (int i = 0; i < 3; ++i) DrawLabel(c, 450, 210 + i * 28, lines[i], s);
         DrawPanel(c, 0, 530, 1024, 600);
@@ -133,7 +134,8 @@ void DrawSpecial(Canvas& c, const std::string& name, int cw, int ch, int cols, i
         for (int k = 0; k < 4; ++k) {
             c.FillRect(k * cw, 0, k * cw + cw, ch, faces[k]);
             c.Frame(k * cw, 0, k * cw + cw, ch, k == 1 || k == 2 ? pal::kGold : pal::kInk);
-            c.Bevel(k * cw + 1, 1, k * cw + cw - 1, ch - 1, Scale(faces[k], 1.3f), Scale(faces[k], 0.6f), 1, k == 2);
+            c.Bevel(k * cw + 1, 1, k * cw + cw - 1, ch - 1, Scale(faces[k], 1.3f),
+                    Scale(faces[k], 0.6f), 1, k == 2);
         }
     } else if (name == "Pnl_Tag0.jpg") {
         // A see-through face: only the strength and morale bar frames are solid (whole
@@ -144,9 +146,8 @@ void DrawSpecial(Canvas& c, const std::string& name, int cw, int ch, int cols, i
         }
     } else if (name == "Pnl_NoScout.jpg") {
         DrawPanel(c, 0, 0, cw, ch);
-        c.Shade(5, 5, cw - 5, ch - 5, [](int x, int y) {
-            return ((x + y) / 6) % 2 ? Hex(0x50583c) : Hex(0x464e34);
-        });
+        c.Shade(5, 5, cw - 5, ch - 5,
+                [](int x, int y) { return ((x + y) / 6) % 2 ? Hex(0x50583c) : Hex(0x464e34); });
         TextStyle s{18, pal::kParchment, true, true, pal::kInk, Align::kCentre};
         DrawLabel(c, cw / 2.0f, ch / 2.0f - 9, caption, s);
     } else if (name == "Pnl_Bar.jpg") {
@@ -178,7 +179,8 @@ void DrawSpecial(Canvas& c, const std::string& name, int cw, int ch, int cols, i
         for (int side = 0; side < 2; ++side) {
             int x = side ? 330 : 10;
             for (int i = 0; i < 6; ++i)
-                DrawWell(c, x + (i % 3) * 100, 40 + (i / 3) * 80, x + (i % 3) * 100 + 96, 116 + (i / 3) * 80);
+                DrawWell(c, x + (i % 3) * 100, 40 + (i / 3) * 80, x + (i % 3) * 100 + 96,
+                         116 + (i / 3) * 80);
         }
         c.FillRect(10, 210, cw - 10, ch - 10, Hex(0x2c3124));
         c.Bevel(10, 210, cw - 10, ch - 10, pal::kOliveDark, pal::kOliveLight, 1);
@@ -188,7 +190,8 @@ void DrawSpecial(Canvas& c, const std::string& name, int cw, int ch, int cols, i
         c.FillRect(0, 0, cw, ch, tint, 0.55f);
         c.Frame(0, 0, cw, ch, enemy ? pal::kRed : pal::kOliveLight, 2);
         c.FillRect(2, 2, 58, 16, pal::kInk, 0.8f);
-        DrawLabel(c, 30, 3, caption, TextStyle{11, pal::kParchment, true, false, pal::kInk, Align::kCentre});
+        DrawLabel(c, 30, 3, caption,
+                  TextStyle{11, pal::kParchment, true, false, pal::kInk, Align::kCentre});
     } else if (name == "Pnl_SVSlot.jpg") {
         for (int k = 0; k < cols; ++k) {
             int x0 = k * cw;
@@ -201,7 +204,8 @@ void DrawSpecial(Canvas& c, const std::string& name, int cw, int ch, int cols, i
         c.FillRect(6, 6, 206, 156, Hex(0x2c3124));
         Emblem(c, 106, 81, 40);
         c.FillRect(6, 6, 206, 156, Hex(0x2c3124), 0.6f);
-        DrawLabel(c, 106, 168, "未閲覧", TextStyle{14, pal::kInk, true, false, pal::kInk, Align::kCentre});
+        DrawLabel(c, 106, 168, "未閲覧",
+                  TextStyle{14, pal::kInk, true, false, pal::kInk, Align::kCentre});
     } else {
         throw std::runtime_error("no drawing for " + name);
     }

@@ -35,7 +35,8 @@ void DrawPanel(Canvas& c, int x0, int y0, int x1, int y1) {
     int inset = std::min({5, (x1 - x0) / 4, (y1 - y0) / 4});
     if (x1 - x0 > 2 * inset + 4 && y1 - y0 > 2 * inset + 4) {
         Paper(c, x0 + inset, y0 + inset, x1 - inset, y1 - inset, pal::kParchment);
-        c.Bevel(x0 + inset, y0 + inset, x1 - inset, y1 - inset, pal::kOliveDark, pal::kOliveLight, 1);
+        c.Bevel(x0 + inset, y0 + inset, x1 - inset, y1 - inset, pal::kOliveDark, pal::kOliveLight,
+                1);
     }
 }
 
@@ -53,10 +54,14 @@ void DrawDialog(Canvas& c, int x0, int y0, int x1, int y1, const std::string& ca
 
 Colour ButtonInk(ButtonState state) {
     switch (state) {
-        case ButtonState::kHover: return Hex(0xfff4d0);
-        case ButtonState::kPressed: return pal::kGold;
-        case ButtonState::kDisabled: return pal::kGreyText;
-        default: return pal::kParchment;
+        case ButtonState::kHover:
+            return Hex(0xfff4d0);
+        case ButtonState::kPressed:
+            return pal::kGold;
+        case ButtonState::kDisabled:
+            return pal::kGreyText;
+        default:
+            return pal::kParchment;
     }
 }
 
@@ -67,10 +72,18 @@ int ButtonShift(ButtonState state) {
 void DrawButtonFace(Canvas& c, int x0, int y0, int x1, int y1, ButtonState state, bool rounded) {
     Colour top, bottom;
     switch (state) {
-        case ButtonState::kNormal: top = pal::kOliveLight, bottom = pal::kOliveDark; break;
-        case ButtonState::kHover: top = Scale(pal::kOliveLight, 1.25f), bottom = pal::kOlive; break;
-        case ButtonState::kPressed: top = pal::kOliveDark, bottom = Scale(pal::kOliveDark, 0.7f); break;
-        case ButtonState::kDisabled: top = Hex(0x8a8a82), bottom = Hex(0x62625c); break;
+        case ButtonState::kNormal:
+            top = pal::kOliveLight, bottom = pal::kOliveDark;
+            break;
+        case ButtonState::kHover:
+            top = Scale(pal::kOliveLight, 1.25f), bottom = pal::kOlive;
+            break;
+        case ButtonState::kPressed:
+            top = pal::kOliveDark, bottom = Scale(pal::kOliveDark, 0.7f);
+            break;
+        case ButtonState::kDisabled:
+            top = Hex(0x8a8a82), bottom = Hex(0x62625c);
+            break;
     }
     const int r = rounded ? std::min(6, (y1 - y0) / 3) : 0;
     float span = std::max(1, y1 - y0 - 1);
@@ -99,7 +112,8 @@ void DrawButtonFace(Canvas& c, int x0, int y0, int x1, int y1, ButtonState state
     if (state == ButtonState::kHover) {
         // A gold inner line marks the button under the pointer.
         int inset = rounded ? r / 2 + 2 : 2;
-        if (x1 - x0 > 12 && y1 - y0 > 12) c.Frame(x0 + inset, y0 + 2, x1 - inset, y1 - 2, pal::kGold);
+        if (x1 - x0 > 12 && y1 - y0 > 12)
+            c.Frame(x0 + inset, y0 + 2, x1 - inset, y1 - 2, pal::kGold);
     }
 }
 
@@ -107,7 +121,8 @@ void DrawButton(Canvas& c, int x0, int y0, int x1, int y1, ButtonState state,
                 const std::string& label, bool rounded) {
     DrawButtonFace(c, x0, y0, x1, y1, state, rounded);
     int h = std::clamp((y1 - y0) * 5 / 10, 10, 20);
-    TextStyle s{h, ButtonInk(state), true, state != ButtonState::kDisabled, pal::kInk, Align::kCentre};
+    TextStyle s{h,         ButtonInk(state), true, state != ButtonState::kDisabled,
+                pal::kInk, Align::kCentre};
     int d = ButtonShift(state);
     DrawLabel(c, (x0 + x1) / 2.0f + d, (y0 + y1 - h) / 2.0f + d, label, s);
 }
@@ -120,8 +135,9 @@ void DrawTab(Canvas& c, int x0, int y0, int x1, int y1, ButtonState state,
                                                     : pal::kKhakiDark;
     c.FillRect(x0, y0, x1, y1, pal::kOliveDark);
     const float s = std::min(8, (y1 - y0) / 2);
-    c.FillPolygon({{float(x0), float(y1)}, {x0 + s, float(y0)}, {x1 - s, float(y0)}, {float(x1), float(y1)}},
-                  face);
+    c.FillPolygon(
+        {{float(x0), float(y1)}, {x0 + s, float(y0)}, {x1 - s, float(y0)}, {float(x1), float(y1)}},
+        face);
     c.Line({float(x0), float(y1) - 0.5f}, {x0 + s, float(y0) + 0.5f}, 1.2f, pal::kInk);
     c.Line({x0 + s, float(y0) + 0.5f}, {x1 - s, float(y0) + 0.5f}, 1.2f, pal::kInk);
     c.Line({x1 - s, float(y0) + 0.5f}, {float(x1), float(y1) - 0.5f}, 1.2f, pal::kInk);
