@@ -9,6 +9,7 @@
 
 #include "tools/artgen/interface.h"
 #include "tools/artgen/output.h"
+#include "tools/artgen/sound.h"
 #include "tools/artgen/story.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
         {"thumbnails",
          [](const Writer& w, const std::string&) { artgen::GenerateThumbnailsAndRules(w); }},
         {"figures", [](const Writer& w, const std::string&) { artgen::GenerateFigures(w); }},
+        {"effects", [](const Writer& w, const std::string&) { artgen::GenerateEffects(w); }},
+        {"music",
+         [](const Writer& w, const std::string& source) { artgen::GenerateMusic(w, source); }},
         {"interface",
          [](const Writer& w, const std::string& source) { artgen::GenerateInterface(w, source); }},
     };
