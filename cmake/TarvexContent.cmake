@@ -36,6 +36,16 @@ function(tarvex_content_check)
   set_tests_properties(content-${ARG_NAME} PROPERTIES LABELS content TIMEOUT 300)
 endfunction()
 
+# tarvex_content_data_tables(ARMS <ArmsData.csv> INST <InstData.csv> CAMPS <CampData.csv>
+#                            [DEPENDS <targets or files...>])
+#   Names the generated data tables, so that the art kit draws the pictures they name
+#   (arms icons and illustrations, installation icons, camp flags, emblems, names).
+function(tarvex_content_data_tables)
+  cmake_parse_arguments(ARG "" "ARMS;INST;CAMPS" "DEPENDS" ${ARGN})
+  set_property(GLOBAL PROPERTY TARVEX_CONTENT_DATA_TABLES ${ARG_ARMS} ${ARG_INST} ${ARG_CAMPS})
+  set_property(GLOBAL PROPERTY TARVEX_CONTENT_DATA_DEPENDS ${ARG_DEPENDS} ${ARG_ARMS} ${ARG_INST} ${ARG_CAMPS})
+endfunction()
+
 # tarvex_content_generator(NAME <name> ARCHIVE <archive> COMMAND <command...>
 #                          [DEPENDS <files or targets...>])
 #   Runs COMMAND with the placeholder @OUT@ replaced by a fresh output folder
@@ -49,7 +59,8 @@ function(tarvex_content_generator)
     OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
-    COMMAND ${ARG_COMMAND}
+    # Sanitizer builds: the font library keeps its caches until exit.
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${ARG_COMMAND}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${ARG_DEPENDS}
     COMMENT "Generating content: ${ARG_NAME}"
