@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "media/sjis.h"
@@ -97,9 +98,13 @@ class TLinter {
     void CheckCondition(const TLintFile& file, int number, std::string_view text);
     void CheckVariable(const TLintFile& file, int number, std::string_view text);
     void CheckBlocks(const TLintFile& file);
+    void CheckCommandArguments(const TLintFile& file, const TLintLine& line);
     void CheckLabels();
-    std::vector<TProgramLine> Program(TLintFile& root);
-    void CheckMainScript(TLintFile& root);
+    std::vector<TProgramLine> Program(TLintFile& root, bool main);
+    void CheckClosedLoops(const std::vector<TProgramLine>& program,
+                          const std::vector<std::vector<int>>& next);
+    enum class TRootKind { Main, Opening, Scene };
+    void CheckProgram(TLintFile& root, TRootKind kind);
 
     TXcript probe_;  // evaluates operands the way the game does
     std::string query_fault_;
@@ -295,13 +300,44 @@ void TLinter::CheckLine(const TLintFile& file, const TLintLine& line) {
             break;
         }
         case TKeyword::None:
-            if (!name.empty() && name[0] != ':' &&
-                std::find(kSceneCommandNames.begin(), kSceneCommandNames.end(), name) ==
-                    kSceneCommandNames.end())
+            if (name.empty() || name[0] == ':') break;
+            if (std::find(kSceneCommandNames.begin(), kSceneCommandNames.end(), name) ==
+                kSceneCommandNames.end()) {
                 Report(file, n, "unknown command " + Show(name));
+                break;
+            }
+            CheckCommandArguments(file, line);
             break;
         default:
             break;
+    }
+}
+
+// The arguments of the commands whose form is fixed: result fields "#n" and the
+// index of the persistent system flags.
+void TLinter::CheckCommandArguments(const TLintFile& file, const TLintLine& line) {
+    static const std::set<std::string_view> kResultInA1 = {
+        "GETCAMPPARA", "GETAREAPARA",    "GETARMSINFO", "COUNTBUTAI",     "COUNTAREA",
+        "SUMFORCE",    "CHECKODDS",      "ISENABLEPRD", "ISEXISTAIRPORT", "GETSYSFLAG",
+        "GETPOWER",    "COUNTEACHBUTAI", "CHECKIFF"};
+    const TScriptLine& r = line.Record;
+    const std::string_view name = r.Field(0);
+    auto result_field = [&](int i) {
+        if (r.Field(i).find('#') == std::string_view::npos)
+            Report(file, line.Number,
+                   std::string(name) + " needs a result variable #n as argument " +
+                       std::to_string(i) + ", not " + Show(r.Field(i)));
+        else
+            CheckVariable(file, line.Number, r.Field(i));
+    };
+    if (kResultInA1.count(name)) result_field(1);
+    if (name == "CHECKIFF") result_field(3);
+    const int flag_field = name == "GETSYSFLAG" ? 2 : name == "SETSYSFLAG" ? 1 : 0;
+    if (flag_field > 0) {
+        const std::optional<int32_t> index = ParseScriptInt(r.Field(flag_field));
+        if (!index || *index > 11)
+            Report(file, line.Number,
+                   "system flag index " + Show(r.Field(flag_field)) + " is not one of 0 to 11");
     }
 }
 
@@ -353,7 +389,7 @@ void TLinter::CheckBlocks(const TLintFile& file) {
 }
 
 // The main script followed by the files it ADDs, in the order they are first met.
-std::vector<TProgramLine> TLinter::Program(TLintFile& root) {
+std::vector<TProgramLine> TLinter::Program(TLintFile& root, bool main) {
     std::vector<const TLintFile*> files;
     std::set<std::string> seen;
     std::vector<TLintFile*> pending{&root};
@@ -379,6 +415,7 @@ std::vector<TProgramLine> TLinter::Program(TLintFile& root) {
             program.push_back({file, &line, depth});
         }
     }
+    if (!main) return program;
     if (files.size() > 1 + static_cast<size_t>(kAddedScriptSlots))
         Report(root, 1,
                "the main script ADDs more than 8 files; ADD has no effect after the eighth");
@@ -387,11 +424,12 @@ std::vector<TProgramLine> TLinter::Program(TLintFile& root) {
     return program;
 }
 
-// Follows every path from the first line (both ways at every IF) and reports the
-// places where the main script runs off its end: the game would run it again at once
-// instead of going on with the turn.
-void TLinter::CheckMainScript(TLintFile& root) {
-    const std::vector<TProgramLine> program = Program(root);
+// Follows every path from the first line (both ways at every IF). Reports the places
+// where the main script runs off its end (the game would run it again at once instead
+// of going on with the turn) or the opening does (it would play again), and loops of
+// keyword lines that have no way out (the script would never wait for a frame).
+void TLinter::CheckProgram(TLintFile& root, TRootKind kind) {
+    const std::vector<TProgramLine> program = Program(root, kind == TRootKind::Main);
     const int count = static_cast<int>(program.size());
     const int kEnd = count;
     std::unordered_map<std::string, int> labels;
@@ -472,33 +510,104 @@ void TLinter::CheckMainScript(TLintFile& root) {
         }
         return next;
     };
-    std::vector<bool> reached(count, false);
-    std::vector<int> work;
+    std::vector<std::vector<int>> next(count);
+    for (int i = 0; i < count; ++i) next[i] = successors(i);
+    CheckClosedLoops(program, next);
+    if (kind == TRootKind::Scene) return;
+    const char* ending = kind == TRootKind::Main
+                             ? "a path of the main script reaches its end here without RETURN2TITLE"
+                             : "a path of the opening reaches its end here without EXITADV";
     if (count == 0) {
-        Report(root, 1,
-               "the main script has no statements; it never hands control back "
-               "(RETURN2TITLE)");
+        Report(root, 1, std::string(ending) + " (the script has no statements)");
         return;
     }
-    work.push_back(0);
+    std::vector<bool> reached(count, false);
+    std::vector<int> work{0};
     reached[0] = true;
-    std::set<std::pair<std::string, int>> reported;
     while (!work.empty()) {
         const int i = work.back();
         work.pop_back();
-        for (int s : successors(i)) {
+        for (int s : next[i]) {
             if (s >= kEnd) {
-                const TProgramLine& at = program[i];
-                if (reported.emplace(at.File->Path, at.Line->Number).second)
-                    Report(*at.File, at.Line->Number,
-                           "a path of the main script reaches its end here without RETURN2TITLE");
-                continue;
-            }
-            if (!reached[s]) {
+                Report(*program[i].File, program[i].Line->Number, ending);
+            } else if (!reached[s]) {
                 reached[s] = true;
                 work.push_back(s);
             }
         }
+    }
+}
+
+// Keyword lines run back to back within a frame; a cycle of them that no path leaves
+// keeps the game in one frame for good (the interpreter then yields by force).
+void TLinter::CheckClosedLoops(const std::vector<TProgramLine>& program,
+                               const std::vector<std::vector<int>>& next) {
+    const int count = static_cast<int>(program.size());
+    auto keyword = [&](int i) {
+        const TKeyword k = program[i].Line->Record.Keyword;
+        return k != TKeyword::None && k != TKeyword::EndSwitch;
+    };
+    // Strongly connected parts of the keyword lines (Kosaraju, without recursion).
+    std::vector<std::vector<int>> back(count);
+    for (int i = 0; i < count; ++i)
+        if (keyword(i))
+            for (int s : next[i])
+                if (s < count && keyword(s)) back[s].push_back(i);
+    std::vector<int> order;
+    std::vector<char> seen(count, 0);
+    for (int start = 0; start < count; ++start) {
+        if (seen[start] || !keyword(start)) continue;
+        std::vector<std::pair<int, size_t>> stack{{start, 0}};
+        seen[start] = 1;
+        while (!stack.empty()) {
+            auto& [node, edge] = stack.back();
+            if (edge < next[node].size()) {
+                const int s = next[node][edge++];
+                if (s < count && keyword(s) && !seen[s]) {
+                    seen[s] = 1;
+                    stack.push_back({s, 0});
+                }
+            } else {
+                order.push_back(node);
+                stack.pop_back();
+            }
+        }
+    }
+    std::vector<int> part(count, -1);
+    int parts = 0;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (part[*it] >= 0) continue;
+        std::vector<int> stack{*it};
+        part[*it] = parts;
+        while (!stack.empty()) {
+            const int node = stack.back();
+            stack.pop_back();
+            for (int p : back[node])
+                if (part[p] < 0) {
+                    part[p] = parts;
+                    stack.push_back(p);
+                }
+        }
+        ++parts;
+    }
+    std::vector<int> first(parts, -1), size(parts, 0);
+    std::vector<bool> leaves(parts, false), cycles(parts, false);
+    for (int i = 0; i < count; ++i) {
+        if (part[i] < 0) continue;
+        const int p = part[i];
+        if (first[p] < 0) first[p] = i;
+        ++size[p];
+        for (int s : next[i]) {
+            if (s >= count || part[s] != p) leaves[p] = true;
+            if (s == i) cycles[p] = true;
+        }
+    }
+    for (int p = 0; p < parts; ++p) {
+        if (leaves[p] || (size[p] == 1 && !cycles[p])) continue;
+        const TProgramLine& at = program[first[p]];
+        Report(*at.File, at.Line->Number,
+               "this loop runs keyword lines only and nothing leads out of it; the script "
+               "would never wait for a frame (put a command such as WAIT in it)");
     }
 }
 
@@ -531,9 +640,12 @@ std::vector<TLintMessage> TLinter::Run(const std::vector<std::string>& paths) {
         CheckBlocks(file);
         for (const TLintLine& line : file.Kept) CheckLine(file, line);
     }
-    for (const std::string& path : order_)
-        if (LowerLatin(fs::path(path).filename().string()) == "mainscr.txt")
-            CheckMainScript(files_[path]);
+    for (const std::string& path : order_) {
+        const std::string name = LowerLatin(fs::path(path).filename().string());
+        CheckProgram(files_[path], name == "mainscr.txt"   ? TRootKind::Main
+                                   : name == "opening.txt" ? TRootKind::Opening
+                                                           : TRootKind::Scene);
+    }
     std::map<std::string, size_t> rank;
     for (size_t i = 0; i < order_.size(); ++i) rank.emplace(order_[i], i + 1);
     std::stable_sort(messages_.begin(), messages_.end(),
@@ -542,6 +654,13 @@ std::vector<TLintMessage> TLinter::Run(const std::vector<std::string>& paths) {
                          const size_t rb = rank.count(b.File) ? rank[b.File] : 0;
                          return ra != rb ? ra < rb : a.Line < b.Line;
                      });
+    // A file reached from several scripts is followed once per script.
+    std::set<std::tuple<std::string, int, std::string>> seen;
+    messages_.erase(std::remove_if(messages_.begin(), messages_.end(),
+                                   [&seen](const TLintMessage& m) {
+                                       return !seen.emplace(m.File, m.Line, m.Text).second;
+                                   }),
+                    messages_.end());
     return messages_;
 }
 

@@ -59,6 +59,15 @@ const char* kSoundMain =
     "CREATEBUTAI 北港 歩兵 青国\n"
     "ENDCASE\n"
     "ENDSWITCH\n"
+    "SET #300 = 0\n"
+    ":COUNT\n"
+    "INC #300\n"
+    "IF (#300<5)\n"
+    "THEN\n"
+    "GOTO COUNT\n"  // a keyword loop with a way out
+    "ENDIF\n"
+    "GETSYSFLAG #301 11\n"
+    "COUNTBUTAI #302 青国\n"
     "GOSUB NEWS :\n"
     "GOTO MAIN_END\n"
     ":NEWS\n"
@@ -109,6 +118,10 @@ TEST_F(LintFixture, FindsEachProblem) {
         {"ADD none.txt", "1: ADD file \"none.txt\" does not exist beside this file"},
         {":A\n:A", "2: label :A is already defined at"},
         {"IF (#1=1)\nTHEN\nEND\nENDIF", "3: a path of the main script reaches its end here"},
+        {"GOTO L\n:L\nINC #1\nGOTO L", "3: this loop runs keyword lines only"},
+        {"COUNTBUTAI 5 X", "1: COUNTBUTAI needs a result variable #n as argument 1"},
+        {"CHECKIFF #1 X Y", "1: CHECKIFF needs a result variable #n as argument 3"},
+        {"GETSYSFLAG #1 12", "1: system flag index \"12\" is not one of 0 to 11"},
     };
     for (const TLintCase& c : cases) {
         SCOPED_TRACE(c.script);
@@ -129,6 +142,11 @@ TEST_F(LintFixture, MainScriptEndChecks) {
     EXPECT_EQ(Lint({main}), (std::vector<std::string>{
                                 "mainscr.txt:6: a path of the main script reaches its end here "
                                 "without RETURN2TITLE"}));
+    // The opening has to close itself.
+    const std::string opening = Write("opening.txt", "PLAYBGM 1\nWAIT 100\n");
+    EXPECT_EQ(Lint({opening}),
+              (std::vector<std::string>{"opening.txt:2: a path of the opening reaches its end here "
+                                        "without EXITADV"}));
     // Other files may end without it.
     const std::string scene = Write("scene.txt", "ERASEMSG\n");
     EXPECT_EQ(Lint({scene}), std::vector<std::string>{});
