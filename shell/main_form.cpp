@@ -1,0 +1,408 @@
+#include "shell/main_form.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "media/game_storages.h"
+#include "media/log.h"
+#include "media/random.h"
+#include "media/sjis.h"
+#include "media/stg_memory_stream.h"
+#include "script/script_vars.h"
+#include "shell/confirm_keys.h"
+#include "shell/cursor_picture.h"
+#include "shell/hint_text.h"
+#include "shell/screen_registry.h"
+
+const char* const kProductTitle = "Tarvex";
+
+TMainForm* MainForm = nullptr;
+TStgBitmap* SnapshotBitmap = nullptr;
+TStgBitmap* ThumbBitmap = nullptr;
+TStringList ReadLabels;
+std::string ExeDir;
+bool AutoPlay = false;
+bool DebugMode = false;
+bool DisplaySwitched = false;
+int LoadSlot = 0;
+
+namespace {
+
+std::string ProgramFolder() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "./";
+    std::string folder = exe.parent_path().string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+bool IsBackgroundMode(const std::string& name) {
+    return name == "AdvMode" || name == "SlgMode" || name == "ConfirmDlg" ||
+           name == "TCombatDlgMode";
+}
+
+}  // namespace
+
+TMainForm::TMainForm(const TStartOptions& options) {
+    // 1–3: caption height (a constant here), the window with the product title. The
+    // Ogg Vorbis decoder is linked into the program, so there is nothing to load.
+    if (!Platform().OpenWindow(kProductTitle, kScreenWidth, kScreenHeight))
+        throw std::runtime_error("the game window could not be opened");
+    MainForm = this;
+    Platform().SetTitle(kProductTitle);
+    // 4.
+    ScriptVars[1004] = 194201;
+    // 5.
+    ReadCommandLine(options.Args);
+    // 6.
+    ExeDir = ProgramFolder();
+    // 7: the archives of the game folder; a damaged one is reported, a missing one not.
+    for (const std::string& error : OpenGameArchives(options.GameDir))
+        std::fprintf(stderr, "tarvex: %s\n", SjisToUtf8(error).c_str());
+    // 9: input reaches the handlers through HandleEvent; the root's key events are
+    // the keys every screen shares.
+    RootMode->OnKeyDown = [this](TObject* s, int& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+    RootMode->OnKeyUp = [this](TObject* s, int& k, TShiftState sh) { FormKeyUp(s, k, sh); };
+    // 10.
+    LastFrameTick = Platform().Ticks();
+    fps_since_ = LastFrameTick;
+    // 11: the sound system reads effects, music and voices from the sound archive and
+    // the loose folder "sound\"; without an output device it stays silent.
+    Sound =
+        std::make_unique<TSoundSystem>([](const std::string& name, std::vector<uint8_t>& bytes) {
+            TStgMemoryStream stream(&SoundStorage, "sound\\");
+            if (!stream.Load(name)) return false;
+            bytes = stream.Bytes();
+            return true;
+        });
+    Sound->OnMusicStarted = [this](int music_no) { CurrentMusicNo = music_no; };
+    Sound->StartOutput();
+    // 12.
+    ResetInput();
+    // 13.
+    SetGameCursor();
+    // 14.
+    snapshot_ = std::make_unique<TStgBitmap>();
+    snapshot_->SetSize(kScreenWidth, kScreenHeight);
+    thumb_ = std::make_unique<TStgBitmap>();
+    thumb_->SetSize(130, 100);
+    ::SnapshotBitmap = snapshot_.get();
+    ::ThumbBitmap = thumb_.get();
+    TModeForm::SnapshotBitmap = snapshot_.get();
+    // 15: the hint box, drawn over every screen by the root mode.
+    const int hint_index =
+        RootMode->Images.Add(std::make_unique<TABitmap>(kHintWidth, kHintHeight));
+    HintSprite =
+        RootMode->AddSpriteBitmap(RootMode->Images.Get(hint_index), 0, 0, 1000, 255, true, false);
+    // 16.
+    ReadLabels.Clear();
+    // 17.
+    CurrentMusicNo = 0;
+    RootMode->State = 1;
+    TitleShown = false;
+    LoadSlot = 0;
+    // 21.
+    ApplyDisplayMode();
+}
+
+TMainForm::~TMainForm() {
+    Shutdown();
+    if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::Shutdown() {
+    if (shut_down_) return;
+    shut_down_ = true;
+    // The screens go first, while everything they may still call on exists.
+    while (!RootMode->Children().empty()) {
+        RootMode->Children().back()->Free();
+        CollectGarbage();
+    }
+    SLGMode = nullptr;
+    ::SnapshotBitmap = nullptr;
+    ::ThumbBitmap = nullptr;
+    TModeForm::SnapshotBitmap = nullptr;
+    snapshot_.reset();
+    thumb_.reset();
+    ReadLabels.Clear();
+    Sound->StopMusicAndEffect();
+    PurgeSteps();
+    Sound->StopOutput();
+    Sound.reset();
+    CloseGameArchives();
+    Platform().CloseWindow();
+}
+
+void TMainForm::ReadCommandLine(const std::vector<std::string>& args) {
+    if (args.size() != 1) return;
+    if (args[0] == "-auto") AutoPlay = true;
+    if (args[0] == "-debug") {
+        DebugMode = true;
+        SetDebugLogEnabled(true);
+        DebugCaption(kProductTitle);
+    }
+    // "-nomovie" is accepted and changes nothing.
+}
+
+void TMainForm::SetGameCursor() {
+    TCursorPicture cursor = GameCursorPicture();
+    Platform().SetCursorPicture(cursor.Picture, cursor.HotX, cursor.HotY);
+}
+
+// --- sound ---
+
+void TMainForm::PlaySE(int No, bool Loop) {
+    Sound->PlaySE(No, Loop);
+}
+void TMainForm::PlayBGM(int No) {
+    Sound->PlayBGM(No);
+}
+void TMainForm::PlayBGMEx(int No, bool Loop) {
+    Sound->PlayBGMEx(No, Loop);
+}
+void TMainForm::PlayVoice(const std::string& Name, bool Loop) {
+    Sound->PlayVoice(Name, Loop);
+}
+bool TMainForm::NoSound() const {
+    return Sound->NoSound();
+}
+int TMainForm::CurBGM() const {
+    return Sound->CurBGM();
+}
+int TMainForm::CurSE() const {
+    return Sound->CurSE();
+}
+std::string TMainForm::CurVoice() const {
+    return Sound->CurVoice();
+}
+
+void TMainForm::ApplyDisplayMode() {
+    // The client area stays 1024 × 600; full screen scales it onto a desktop-sized
+    // borderless window, so the display mode and other windows are never touched.
+    Platform().SetFullScreen(Settings.FullScreen);
+    Screen->Dirty = true;
+    if (Settings.RestartMusic) {
+        Settings.RestartMusic = false;
+        Sound->RestartMusic(CurrentMusicNo);
+    }
+    Sound->StopMutedSounds();
+    SkipEffects = !Settings.EffectsOn;
+}
+
+// --- the loop ---
+
+void TMainForm::PostStep(int message) {
+    steps_.push_back(message);
+}
+
+void TMainForm::HandleEvent(const TInputEvent& event) {
+    switch (event.kind) {
+        case TInputEvent::Kind::Activate:
+            OnActivate();
+            break;
+        case TInputEvent::Kind::Deactivate:
+            OnDeactivate();
+            break;
+        case TInputEvent::Kind::Repaint:
+            PresentNow();
+            break;
+        case TInputEvent::Kind::Quit:
+            Close();
+            break;
+        default:
+            DispatchInput(event);
+            break;
+    }
+}
+
+void TMainForm::OnActivate() {
+    active_ = true;
+    Screen->Dirty = true;
+    SetGameCursor();
+}
+
+void TMainForm::OnDeactivate() {
+    active_ = false;
+    background_due_ = Platform().Ticks() + kBackgroundTickMs;
+}
+
+void TMainForm::PresentNow() {
+    if (!CurMode || !Screen) return;
+    Screen->Dirty = true;
+    Present();
+}
+
+void TMainForm::ProcessInput() {
+    TInputEvent event;
+    while (!closed_ && Platform().PollEvent(event)) {
+        HandleEvent(event);
+        CollectGarbage();
+    }
+}
+
+bool TMainForm::Iterate() {
+    ProcessInput();
+    if (!closed_ && !steps_.empty()) {
+        const int message = steps_.front();
+        steps_.pop_front();
+        if (message == WM_PHASESTEP && OnPhaseStep) OnPhaseStep();
+        if (message == WM_COMBATSTEP && OnCombatStep) OnCombatStep();
+        CollectGarbage();
+    }
+    if (!closed_) {
+        if (active_) {
+            const uint32_t now = Platform().Ticks();
+            FrameTick(this, static_cast<int>(now - LastFrameTick));
+        } else {
+            // Ticks that fell due since the last turn, at most a few at once so that a
+            // long stall does not turn into a burst.
+            const uint32_t now = Platform().Ticks();
+            for (int i = 0; i < 4 && static_cast<int32_t>(now - background_due_) >= 0; ++i) {
+                BackgroundTick();
+                background_due_ += kBackgroundTickMs;
+            }
+            if (static_cast<int32_t>(now - background_due_) >= 0)
+                background_due_ = now + kBackgroundTickMs;
+        }
+        CollectGarbage();
+    }
+    return !closed_;
+}
+
+int TMainForm::Run() {
+    while (Iterate()) {
+        if (active_) {
+            Platform().WaitFrame();
+        } else {
+            const int32_t wait = static_cast<int32_t>(background_due_ - Platform().Ticks());
+            Platform().WaitEvent(static_cast<uint32_t>(std::max(wait, 0)));
+        }
+    }
+    Shutdown();
+    return 0;
+}
+
+void TMainForm::BackgroundTick() {
+    if (CurMode && IsBackgroundMode(CurMode->ModeName)) CurMode->UpdateFrame(nullptr, 0);
+    CollectGarbage();
+}
+
+void TMainForm::FrameTick(TObject* Sender, int LagCount) {
+    TModeForm::FrameTick(Sender, LagCount);
+    if (DebugMode) ShowDebugLabels();
+    LastFrameTick = Platform().Ticks();
+    ScriptVars[1010] = Random(256);
+    // The strategy mode is gone once the root no longer owns it.
+    if (SLGMode && std::find(RootMode->Children().begin(), RootMode->Children().end(), SLGMode) ==
+                       RootMode->Children().end())
+        SLGMode = nullptr;
+    if (CurMode == RootMode) RootStep();
+}
+
+void TMainForm::ShowDebugLabels() {
+    // The labels change every frame; the log shows a label only when its text changes
+    // and the frame rate once a second, so that standard error is not flooded.
+    std::string label = CurMode ? CurMode->ModeName + ":" + std::to_string(CurMode->State) : "";
+    if (label != last_mode_label_) {
+        last_mode_label_ = label;
+        DebugLabel("Label9", label);
+    }
+    ++fps_frames_;
+    const uint32_t now = Platform().Ticks();
+    if (now - fps_since_ >= 1000) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%fFPS", 1000.0 * fps_frames_ / (now - fps_since_));
+        DebugLabel("Label17", text);
+        fps_since_ = now;
+        fps_frames_ = 0;
+    }
+}
+
+void TMainForm::OpenStrategy() {
+    // The scene module takes "mainscr.txt" and "mainsrf.txt" as its main scripts when
+    // it opens the strategy screen.
+    SLGMode = OpenTopScreen(TTopScreen::Strategy, RootMode);
+}
+
+void TMainForm::RootStep() {
+    TMode* root = RootMode;
+    switch (root->State) {
+        case 1:
+            root->State = 3;  // the first screen opens one frame later
+            break;
+        case 3:
+            OpenTopScreen(TTopScreen::Title, root);
+            break;
+        case 4:
+            if (OpenTopScreen(TTopScreen::PlayerSelection, root)) root->State = 9;
+            break;
+        case 5:
+            OpenStrategy();
+            break;
+        case 6:
+            OpenTopScreen(TTopScreen::Gallery, root);
+            break;
+        case 8:
+            Close();
+            break;
+        case 9:
+            if (SelectedHead == -1)
+                root->State = 3;
+            else
+                OpenStrategy();
+            break;
+        case -1:
+            switch (root->ResultCode) {
+                case 0:
+                    root->State = 4;
+                    break;
+                case 1:
+                    root->State = 5;
+                    break;
+                case 3:
+                    root->State = 6;
+                    break;
+                case 4:
+                    root->State = 8;
+                    break;
+                case 5:
+                    root->State = 7;
+                    break;
+                case 10:
+                case 21:
+                    root->State = 3;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void TMainForm::FormKeyDown(TObject*, int& Key, TShiftState Shift) {
+    if (CurMode && CurMode->ModeName == "SlgMode") {
+        for (auto& sprite : CurMode->Sprites) {
+            auto* button = dynamic_cast<TButtonSprite*>(sprite.get());
+            if (button && button->HoverPicture && button->Picture == button->HoverPicture)
+                button->SetPicture(button->NormalPicture);
+        }
+    }
+    const TShiftState modifiers = Shift & (ssShift | ssAlt | ssCtrl);
+    if (modifiers == ssCtrl || modifiers == ssAlt) return;
+    if (!CurMode || CurMode->ModeName != "ConfirmDlg") return;
+    auto* dialog = dynamic_cast<TYesNoButtons*>(CurMode);
+    if (!dialog) return;
+    TButtonSprite* button = Key == 'Y'   ? dialog->YesButton()
+                            : Key == 'N' ? dialog->NoButton()
+                                         : nullptr;
+    if (button && button->Visible) button->Click();
+}
+
+void TMainForm::FormKeyUp(TObject*, int&, TShiftState) {}

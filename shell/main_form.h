@@ -1,0 +1,135 @@
+#pragma once
+// TMainForm: the program's one window. It creates and frees the shared resources in
+// a fixed order, runs the loop that drives every screen, picks the next top-level
+// screen with the root mode's state machine, and handles the keys every screen
+// shares, the display mode and the ticking while the application is inactive.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "media/sound_system.h"
+#include "media/stg_bitmap.h"
+#include "media/string_list.h"
+#include "shell/mode_form.h"
+
+// The posted step messages of the strategy mode.
+constexpr int WM_PHASESTEP = 1034;
+constexpr int WM_COMBATSTEP = 1035;
+
+// While the application is inactive the scene, strategy, confirmation and combat
+// modes keep updating on this period instead of frames. The interval is the
+// effective rate of the system timer the game was made with (asked for 1 ms, it
+// delivers about 64 ticks a second).
+constexpr uint32_t kBackgroundTickMs = 16;
+// Height of a window caption bar, used where the game places the pointer.
+constexpr int kCaptionHeight = 23;
+
+// The product title: application title and window caption.
+extern const char* const kProductTitle;
+
+// What ApplyDisplayMode applies (the settings file fills it when it is read).
+struct TDisplaySettings {
+    bool FullScreen = false;
+    bool EffectsOn = true;
+    bool RestartMusic = false;  // the configuration screen asks for the music to restart
+};
+
+struct TStartOptions {
+    std::vector<std::string> Args;  // the command line without the program name
+    std::string GameDir = ".";      // the game folder: archives, loose folders, Save/
+};
+
+class TMainForm : public TModeForm {
+  public:
+    explicit TMainForm(const TStartOptions& options);
+    ~TMainForm() override;
+
+    bool TitleShown = false;
+    bool NoMovie = true;
+    int SelectedHead = -1;
+    int HardChosen = 0;
+    TMode* SLGMode = nullptr;
+    uint32_t LastFrameTick = 0;  // the time of the previous frame
+    int CaptionHeight = kCaptionHeight;
+    TDisplaySettings Settings;
+    // The game's current music number (saved with the game): the music started last.
+    int CurrentMusicNo = 0;
+    std::unique_ptr<TSoundSystem> Sound;
+
+    // --- sound: forwarded to the sound system ---
+    void PlaySE(int No, bool Loop = false);
+    void PlayBGM(int No);
+    void PlayBGMEx(int No, bool Loop);
+    void PlayVoice(const std::string& Name, bool Loop);
+    bool NoSound() const;
+    int CurBGM() const;
+    int CurSE() const;
+    std::string CurVoice() const;
+
+    void ApplyDisplayMode();
+
+    // --- posted steps: one runs per loop turn, after the pending input ---
+    void PostStep(int message);
+    void PurgeSteps() { steps_.clear(); }
+    size_t PendingSteps() const { return steps_.size(); }
+    // Set by the strategy mode while it exists.
+    std::function<void()> OnPhaseStep, OnCombatStep;
+
+    // --- the loop ---
+    // One turn: pending input, at most one posted step, then a frame while active or
+    // the background ticks that are due while inactive. False once the program ended.
+    bool Iterate();
+    // Hands every pending input and window event to its handler.
+    void ProcessInput();
+    // Runs the loop until the program ends, pacing the frames.
+    int Run();
+    bool Active() const { return active_; }
+    bool Closed() const { return closed_; }
+    // Ends the program (root state 8, or the window closed).
+    void Close() { closed_ = true; }
+    void HandleEvent(const TInputEvent& event);
+    // The window must be shown again now: compose and present at once.
+    void PresentNow();
+    // One tick of the background timer.
+    void BackgroundTick();
+
+    void FrameTick(TObject* Sender, int LagCount) override;
+    // One step of the root mode's state machine.
+    void RootStep();
+    void FormKeyDown(TObject* Sender, int& Key, TShiftState Shift);
+    void FormKeyUp(TObject* Sender, int& Key, TShiftState Shift);
+
+  private:
+    void ReadCommandLine(const std::vector<std::string>& args);
+    void OpenStrategy();
+    void OnActivate();
+    void OnDeactivate();
+    void SetGameCursor();
+    void ShowDebugLabels();
+    void Shutdown();
+
+    std::deque<int> steps_;
+    bool active_ = true;
+    bool closed_ = false;
+    bool shut_down_ = false;
+    uint32_t background_due_ = 0;
+    std::unique_ptr<TStgBitmap> snapshot_, thumb_;
+    std::string last_mode_label_;
+    uint32_t fps_since_ = 0;
+    int fps_frames_ = 0;
+};
+
+// --- program-wide objects of the main window ---
+extern TMainForm* MainForm;
+extern TStgBitmap* SnapshotBitmap;  // 1024 × 600: the last frame a mode asked to keep
+extern TStgBitmap* ThumbBitmap;     // 130 × 100: the save-file thumbnail
+extern TStringList ReadLabels;      // labels the script interpreter has reached
+extern std::string ExeDir;          // folder of the program file, with a trailing '/'
+extern bool AutoPlay;
+extern bool DebugMode;
+extern bool DisplaySwitched;  // always false: the display mode is never switched
+extern int LoadSlot;          // save slot chosen for loading, 0 = none
