@@ -23,12 +23,10 @@ const char* const kProductTitle = "Tarvex";
 TMainForm* MainForm = nullptr;
 TStgBitmap* SnapshotBitmap = nullptr;
 TStgBitmap* ThumbBitmap = nullptr;
-TStringList ReadLabels;
 std::string ExeDir;
 bool AutoPlay = false;
 bool DebugMode = false;
 bool DisplaySwitched = false;
-int LoadSlot = 0;
 
 namespace {
 

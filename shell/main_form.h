@@ -14,6 +14,8 @@
 #include "media/sound_system.h"
 #include "media/stg_bitmap.h"
 #include "media/string_list.h"
+#include "script/load_slot.h"    // LoadSlot
+#include "script/read_labels.h"  // ReadLabels
 #include "shell/mode_form.h"
 
 // The posted step messages of the strategy mode.
@@ -127,9 +129,7 @@ class TMainForm : public TModeForm {
 extern TMainForm* MainForm;
 extern TStgBitmap* SnapshotBitmap;  // 1024 × 600: the last frame a mode asked to keep
 extern TStgBitmap* ThumbBitmap;     // 130 × 100: the save-file thumbnail
-extern TStringList ReadLabels;      // labels the script interpreter has reached
 extern std::string ExeDir;          // folder of the program file, with a trailing '/'
 extern bool AutoPlay;
 extern bool DebugMode;
 extern bool DisplaySwitched;  // always false: the display mode is never switched
-extern int LoadSlot;          // save slot chosen for loading, 0 = none
