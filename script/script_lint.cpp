@@ -82,6 +82,11 @@ std::optional<std::string> FindBeside(const std::string& beside, std::string_vie
     return std::nullopt;
 }
 
+TXcript& Probe() {
+    static TXcript probe;
+    return probe;
+}
+
 class TLinter {
   public:
     std::vector<TLintMessage> Run(const std::vector<std::string>& paths);
@@ -106,7 +111,9 @@ class TLinter {
     enum class TRootKind { Main, Opening, Scene };
     void CheckProgram(TLintFile& root, TRootKind kind);
 
-    TXcript probe_;  // evaluates operands the way the game does
+    // Evaluates operands the way the game does; one for all runs, as its line table
+    // is large.
+    TXcript& probe_ = Probe();
     std::string query_fault_;
     std::vector<std::string> order_;
     std::map<std::string, TLintFile> files_;
