@@ -19,11 +19,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string Message200() {
-    const std::string base = SJ(
-        "敵の主力部隊が国境を越えて進撃を開始したとの報告が入りました。"
-        "我が軍は直ちに迎撃態勢を整え、各方面の防衛線を強化する必要があります。"
-        "司令部からの命令を待つ間にも、前線の兵士たちは……静かに夜明けを待っていた！"
-        "補給線の確保こそが勝利への鍵となるでしょう。");
+    const std::string base =
+        SJ("敵の主力部隊が国境を越えて進撃を開始したとの報告が入りました。"
+           "我が軍は直ちに迎撃態勢を整え、各方面の防衛線を強化する必要があります。"
+           "司令部からの命令を待つ間にも、前線の兵士たちは……静かに夜明けを待っていた！"
+           "補給線の確保こそが勝利への鍵となるでしょう。");
     std::string message;
     size_t chars = 0;
     for (size_t pos = 0; chars < 200; ++chars) {
@@ -41,7 +41,8 @@ double TypeMessage(const std::string& message, TABitmap& target) {
     state.Font.Color = MakePixel(255, 255, 255);
     state.Start(38, 18);
     auto start = Clock::now();
-    while (static_cast<size_t>(state.TextPos) < message.size()) DrawNextChar(state, target, message);
+    while (static_cast<size_t>(state.TextPos) < message.size())
+        DrawNextChar(state, target, message);
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
 }
 

@@ -4,6 +4,7 @@
 
 #include "media/font_face.h"
 #include "media/glyph_cache.h"
+#include "media/random.h"
 #include "media/sjis.h"
 
 namespace {
@@ -147,6 +148,15 @@ void DrawTextStyled(int style, int x, int y, TABitmap& target, uint32_t shadow_c
         case 2:
             PaintMask(target, x + 1, y + 1, mask, shadow_color);
             break;
+        case 3:
+        case 4:
+        case 5: {
+            const int range = font.Size() / 3;
+            Reseed();
+            if (style != 4) x += Random(range);
+            if (style != 3) y += Random(range);
+            break;
+        }
         default:
             break;
     }

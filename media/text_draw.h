@@ -27,7 +27,7 @@ void DrawTextSharp(TABitmap& target, int x, int y, std::string_view text, const 
 // DrawTextSharp with an effect:
 //   0 plain; 1 outline (ShadowColour at the eight neighbouring offsets, then the
 //   text); 2 drop shadow (ShadowColour at +1, +1, then the text); 3, 4, 5 jitter
-//   the text right, down or both by a random 0 … (height div 3) − 1 pixels, with
+//   the text right, down or both by a random 0 … (size in points div 3) − 1 pixels, with
 //   the random generator reseeded before the draw. Other styles draw plain text.
 void DrawTextStyled(int style, int x, int y, TABitmap& target, uint32_t shadow_color,
                     const TFont& font, std::string_view text);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "media/font_face.h"
 #include "media/glyph_cache.h"
@@ -182,6 +184,42 @@ TEST(TileBitmap, RepeatsFromTheOrigin) {
     TileBitmap(target, tile);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x) EXPECT_EQ(target.Pixel(x, y), MakePixel(x % 3, y % 2, 9));
+}
+
+}  // namespace
+
+namespace {
+
+// Which offset (dx, dy) of a plain draw the picture equals; (-1, -1) for none.
+std::pair<int, int> FindOffset(const TABitmap& picture, const TFont& font,
+                               const std::string& text) {
+    for (int dy = 0; dy < 8; ++dy)
+        for (int dx = 0; dx < 8; ++dx) {
+            TABitmap plain(60, 40);
+            DrawTextSharp(plain, 10 + dx, 10 + dy, text, font);
+            if (std::equal(plain.Data(), plain.Data() + 60 * 40, picture.Data())) return {dx, dy};
+        }
+    return {-1, -1};
+}
+
+TEST(DrawTextStyled, JitterStaysWithinAThirdOfTheSize) {
+    TFont font = Font(20);  // 15 points: offsets 0 … 4
+    for (int style : {3, 4, 5}) {
+        for (int round = 0; round < 20; ++round) {
+            TABitmap picture(60, 40);
+            DrawTextStyled(style, 10, 10, picture, 0, font, SJ("揺"));
+            auto [dx, dy] = FindOffset(picture, font, SJ("揺"));
+            ASSERT_GE(dx, 0) << "style " << style << " is not a shifted plain text";
+            EXPECT_LT(dx, 5);
+            EXPECT_LT(dy, 5);
+            if (style == 3) {
+                EXPECT_EQ(dy, 0);
+            }
+            if (style == 4) {
+                EXPECT_EQ(dx, 0);
+            }
+        }
+    }
 }
 
 }  // namespace
