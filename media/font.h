@@ -19,9 +19,13 @@ constexpr int PointsToPixels(int points) {
     return (points * kFontDpi + (points >= 0 ? 36 : -36)) / 72;
 }
 
+// The face name the game asks for by default: "ＭＳ ゴシック".
+const std::string& DefaultFontName();
+
 struct TFont {
-    std::string Name;  // the face asked for, Shift-JIS; kept for the settings, never to pick
-    int Height = 12;   // em height in pixels; a text line is this tall
+    // The face asked for, Shift-JIS; kept for the settings, never used to pick the face.
+    std::string Name = DefaultFontName();
+    int Height = 12;  // em height in pixels; a text line is this tall
     bool Bold = false;
     bool Underline = false;
     uint32_t Color = MakePixel(0, 0, 0);  // a pixel value; its transparency byte is ignored
@@ -30,9 +34,6 @@ struct TFont {
     void SetSize(int points) { Height = PointsToPixels(points); }
     int Size() const { return (Height * 72 + kFontDpi / 2) / kFontDpi; }
 };
-
-// The face name the game asks for by default.
-const std::string& DefaultFontName();
 
 // A colour as the message control code "&#" and the data files give it: a number
 // whose bytes are, from low to high, red, green and blue.

@@ -1,0 +1,20 @@
+#include "frontend/dialog_lines.h"
+
+TStringList DialogLines;
+TConfirmAction ConfirmYes;
+TConfirmAction ConfirmNo;
+
+namespace {
+std::function<void(int)>& SoundPlayer() {
+    static std::function<void(int)> player;
+    return player;
+}
+}  // namespace
+
+void SetDialogSoundPlayer(std::function<void(int effect_no)> player) {
+    SoundPlayer() = std::move(player);
+}
+
+void PlayDialogSound(int effect_no) {
+    if (SoundPlayer()) SoundPlayer()(effect_no);
+}

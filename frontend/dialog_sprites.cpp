@@ -1,0 +1,25 @@
+#include "frontend/dialog_sprites.h"
+
+#include "frontend/dialog_lines.h"
+#include "platform/platform.h"
+
+TModeSprite* AddDialogBackdrop(TMode& dialog) {
+    const int image = dialog.LoadImage("pic00000.jpg");
+    return dialog.AddSprite(new TModeSprite, image, 0, 0, 99, 128, false, true);
+}
+
+TButtonSprite* AddDialogButton(TMode& dialog, const std::string& picture, int x, int y, int z,
+                               std::function<void()> on_click) {
+    const int first = dialog.LoadImage(picture, 4, 1);
+    auto* button = dialog.AddSprite(new TButtonSprite, first, x, y, z, 255, false, true);
+    button->HoverPicture = dialog.Images.Get(first + 1);
+    button->PressedPicture = dialog.Images.Get(first + 2);
+    button->DisabledPicture = dialog.Images.Get(first + 3);
+    button->HoverEffect = true;
+    button->OnClick = [on_click = std::move(on_click)](TModeSprite*) { on_click(); };
+    return button;
+}
+
+void WarpPointerToDialog(int x, int y) {
+    Platform().WarpMouse(x, y - kWindowCaptionHeight);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The sprites both dialogs are built from.
+
+#include <functional>
+#include <string>
+
+#include "shell/mode.h"
+
+// "pic00000.jpg" over the whole screen at half opacity: dims the opener's screen.
+TModeSprite* AddDialogBackdrop(TMode& dialog);
+
+// A push button from a picture of four cells side by side (normal, hover, pressed,
+// disabled), opaque, no colour key, visible, with the hover effect.
+TButtonSprite* AddDialogButton(TMode& dialog, const std::string& picture, int x, int y, int z,
+                               std::function<void()> on_click);
+
+// Moves the pointer to a place given relative to the window's outer corner.
+void WarpPointerToDialog(int x, int y);
