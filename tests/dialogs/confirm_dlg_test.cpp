@@ -132,7 +132,7 @@ TEST_F(ConfirmDlg, FiveLinesShowTwoTwoAndOne) {
     Key(vk::Space);
     Frame();
     EXPECT_FALSE(dialog->MorePages);
-    EXPECT_EQ(Loads("Dlg_Confirm.jpg"), 4);  // built, then reloaded for each page
+    EXPECT_EQ(dialog->LoadCount, 3);  // reloaded for each page
     EXPECT_EQ(opener->ResultCode, -1);
     Key(vk::Space);
     Frame();

@@ -2,43 +2,43 @@
 // A window on the headless platform with a recording opener and flat stand-in
 // pictures of the dialogs' sizes; every picture load and click sound is recorded.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "frontend/dialog_lines.h"
+#include "media/loose_files.h"
+#include "media/picture_writer.h"
 #include "media/sjis.h"
-#include "shell/picture_source.h"
 #include "tests/shell/shell_fixture.h"
 
 class DialogTest : public ShellTest {
   protected:
     DialogTest() {
-        SetPictureFileLoader([this](const std::string& name) {
-            loaded.push_back(name);
-            auto size = kSizes.count(name) ? kSizes.at(name) : std::pair{32, 32};
-            auto picture = std::make_unique<TABitmap>(size.first, size.second);
-            // A distinct flat colour per file, so a reload shows in the pixels.
-            picture->Fill(MakePixel(40 + static_cast<uint8_t>(name.size() * 7), 60, 90));
-            return picture;
-        });
+        SetResourceRoot(PictureFolder());
         SetDialogSoundPlayer([this](int no) { sounds.push_back(no); });
         DialogLines.Clear();
         opener = new TRecordingMode(form->RootMode, "SlgMode");
         opener->State = 5;
     }
     ~DialogTest() override {
-        SetPictureFileLoader(nullptr);
+        SetResourceRoot(".");
         SetDialogSoundPlayer(nullptr);
         DialogLines.Clear();
     }
 
+    // The flat colour of a stand-in picture: distinct per file, so that a reload shows.
+    static uint32_t ColourOf(const std::string& name) {
+        const size_t h = std::hash<std::string>{}(name);
+        return MakePixel(h & 0xF0, (h >> 8) & 0xF0, (h >> 16) & 0xF0);
+    }
+
     void AddLines(int count) {
         for (int i = 0; i < count; ++i) DialogLines.Add("line " + std::to_string(i));
-    }
-    int Loads(const std::string& name) const {
-        return static_cast<int>(std::count(loaded.begin(), loaded.end(), name));
     }
     void Key(int key) {
         int k = key;
@@ -56,15 +56,29 @@ class DialogTest : public ShellTest {
     // A frame with the button under the pointer, then a click on it.
     void ClickSprite(const TModeSprite* sprite) { Click(sprite->X + 4, sprite->Y + 4); }
 
-    inline static const std::map<std::string, std::pair<int, int>> kSizes = {
-        {"pic00000.jpg", {1024, 600}},    {"dlg_rep00A.jpg", {488, 220}},
-        {"dlg_rep00B.jpg", {488, 220}},   {"Btn_DlRep.jpg", {4 * 120, 32}},
-        {"Dlg_Confirm.jpg", {520, 96}},   {"Dlg_ConfirmYN.jpg", {520, 96}},
-        {"Btn_dl000.jpg", {4 * 100, 36}}, {"Btn_Yes.jpg", {4 * 90, 36}},
-        {"Btn_No.jpg", {4 * 90, 36}},
-    };
-
     TRecordingMode* opener = nullptr;
-    std::vector<std::string> loaded;
     std::vector<int> sounds;
+
+  private:
+    // Loose stand-ins for the dialogs' pictures, written once per test run.
+    static std::string PictureFolder() {
+        static const std::string root = [] {
+            const std::map<std::string, std::pair<int, int>> sizes = {
+                {"pic00000.jpg", {1024, 600}},   {"dlg_rep00A.jpg", {488, 224}},
+                {"dlg_rep00B.jpg", {488, 224}},  {"Btn_DlRep.jpg", {4 * 120, 32}},
+                {"Dlg_Confirm.jpg", {520, 96}},  {"Dlg_ConfirmYN.jpg", {520, 96}},
+                {"Btn_dl000.jpg", {4 * 96, 32}}, {"Btn_Yes.jpg", {4 * 88, 32}},
+                {"Btn_No.jpg", {4 * 88, 32}},
+            };
+            std::string dir = testing::TempDir() + "tarvex-dialogs-" + std::to_string(getpid());
+            std::filesystem::create_directories(dir + "/graph");
+            for (const auto& [name, size] : sizes) {
+                TABitmap picture(size.first, size.second);
+                picture.Fill(ColourOf(name));
+                SaveJpeg(picture, dir + "/graph/" + name, 100, nullptr, true);
+            }
+            return dir;
+        }();
+        return root;
+    }
 };

@@ -35,14 +35,14 @@ TEST_F(InfoDlg, FirstPageShowsThreeLinesInSharpTwelvePointWhite) {
     DialogLines.Add(SJ("収入 1200"));
     TInfoDlgMode* dialog = OpenReportDialog(opener);
     Frame();
-    TABitmap expected(488, 220);
+    TABitmap expected(488, 224);
     expected.Fill(dialog->Panel->Picture->Pixel(0, 0));
     TFont font;
     font.SetSize(12);
     font.Color = MakePixel(255, 255, 255);
     for (int i = 0; i < 3; ++i) DrawTextSharp(expected, 112, 86 + 36 * i, DialogLines[i], font);
     EXPECT_TRUE(
-        std::equal(expected.Data(), expected.Data() + 488 * 220, dialog->Panel->Picture->Data()));
+        std::equal(expected.Data(), expected.Data() + 488 * 224, dialog->Panel->Picture->Data()));
 }
 
 // Lines → pages: 3 close on the first OK; 4 to 9 take two; 10 take three.
@@ -70,18 +70,19 @@ TEST_F(InfoDlg, NextPageLoadsTheSecondPanelWithSixLines) {
     AddLines(10);
     TInfoDlgMode* dialog = OpenReportDialog(opener);
     Frame();
-    EXPECT_EQ(Loads("dlg_rep00A.jpg"), 1);
+    EXPECT_EQ(dialog->Panel->Picture->Pixel(0, 0), ColourOf("dlg_rep00A.jpg"));
     EXPECT_EQ(DialogLines.Count(), 7);
     EXPECT_TRUE(dialog->MorePages);
     ClickSprite(dialog->OkButton);
     EXPECT_EQ(sounds, std::vector<int>{102});
     EXPECT_EQ(dialog->State, 2);
-    EXPECT_EQ(Loads("dlg_rep00B.jpg"), 1);
+    EXPECT_EQ(dialog->Panel->Picture->Pixel(0, 0), ColourOf("dlg_rep00B.jpg"));
+    EXPECT_EQ(dialog->LoadCount, 1);
     EXPECT_EQ(DialogLines.Count(), 1);
     EXPECT_EQ(DialogLines[0], "line 9");
     EXPECT_EQ(dialog->Panel->X, 268);  // the panel keeps its place
     ClickSprite(dialog->OkButton);
-    EXPECT_EQ(Loads("dlg_rep00B.jpg"), 2);
+    EXPECT_EQ(dialog->LoadCount, 2);
     EXPECT_FALSE(dialog->MorePages);
 }
 
