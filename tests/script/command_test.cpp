@@ -140,6 +140,39 @@ TEST_F(TAddFixture, AppendsOnceAndJumpsIntoTheAddedFile) {
     EXPECT_EQ(h.Script.Where(7), "scene.txt:2");
 }
 
+TEST_F(TAddFixture, AppendingKeepsTheResultsOfEarlierIfs) {
+    // The whole list is prepared again after ADD; the IF evaluated before must still
+    // decide its ELSE.
+    h.Load("IF (#1=0)\nTHEN\nADD scene.txt\nELSE\nINC #3\nENDIF\nEND");
+    h.RunToEnd();
+    EXPECT_EQ(h.Script.LineCount(), 10);
+    EXPECT_EQ(h.Vars[3], 0);
+}
+
+TEST(ScriptSavedState, RestoredLineArraysDecideTheBranches) {
+    TScriptHarness saved;
+    const char* script = "IF (#1=1)\nTHEN\nWAIT\nINC #2\nELSE\nINC #3\nENDIF\nEND";
+    saved.Script.AddCommand("WAIT", [](TXcriptOperation& op, const TScriptLine&) { op.Finish(); });
+    saved.Vars[1] = 1;
+    saved.Load(script);
+    saved.Script.Step();  // IF: true
+    saved.Script.Step();  // THEN
+    std::vector<uint8_t> cond(kScriptLineLimit);
+    std::vector<int32_t> links(kScriptLineLimit);
+    saved.Script.CopyLineState(cond.data(), links.data());
+    const int32_t pc = saved.Script.ProgramCounter();
+
+    TScriptHarness restored;  // #1 is 0 now, but the saved IF result holds
+    restored.Script.AddCommand("WAIT",
+                               [](TXcriptOperation& op, const TScriptLine&) { op.Finish(); });
+    restored.Load(script);
+    restored.Script.RestoreLineState(cond.data(), links.data());
+    restored.Script.ProgramCounter() = pc;
+    restored.RunToEnd();
+    EXPECT_EQ(restored.Vars[2], 1);
+    EXPECT_EQ(restored.Vars[3], 0);
+}
+
 TEST_F(TAddFixture, WithoutApprovalHandlerAddDoesNothing) {
     h.Script.OnAddApprove = nullptr;
     h.Load("ADD scene.txt\nINC #1");
