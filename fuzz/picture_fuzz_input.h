@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "media/colour_ops.h"
+#include "media/picture_decoder.h"
 #include "media/stg_bitmap.h"
 
 struct TPictureFuzzInput {
@@ -38,3 +39,10 @@ void FuzzPictureWithMask(const uint8_t* data, size_t size, Decode decode) {
     Greyscale(mask);
     CombineWithMask(picture, mask);
 }
+
+// Real pictures are far smaller; a lower limit keeps every run quick.
+#define TARVEX_PICTURE_FUZZ_LIMITS                       \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) { \
+        SetPictureSizeLimit(2048, uint64_t{1} << 20);    \
+        return 0;                                        \
+    }

@@ -18,6 +18,7 @@ namespace {
 struct JpegJob {
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
+    jpeg_progress_mgr progress;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     const uint8_t* data;
@@ -39,6 +40,19 @@ void NoteWarning(j_common_ptr info, int level) {
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) job->truncated = true;
 }
 
+// A progressive JPEG can hold any number of scans, and each one makes the decoder
+// go over the whole picture again; real pictures have a dozen or so.
+constexpr int kMaxScans = 256;
+
+void LimitScans(j_common_ptr info) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(info);
+    if (d->input_scan_number > kMaxScans) {
+        auto* job = reinterpret_cast<JpegJob*>(info->client_data);
+        std::snprintf(job->message, sizeof job->message, "more than %d scans", kMaxScans);
+        std::longjmp(job->jump, 1);
+    }
+}
+
 // Adobe's CMYK JPEGs store inverted ink values; the colour is ink × black.
 void CmykRowToPixels(const uint8_t* cmyk, uint32_t* pixels, int width, bool inverted) {
     for (int x = 0; x < width; ++x, cmyk += 4) {
@@ -52,14 +66,14 @@ void CmykRowToPixels(const uint8_t* cmyk, uint32_t* pixels, int width, bool inve
 // Returns false after an error jump; only JpegJob members change after setjmp.
 bool RunJob(JpegJob* job) {
     if (setjmp(job->jump)) return false;
-    jpeg_create_decompress(&job->info);
+    jpeg_create_decompress(&job->info);  // clears everything but err and client_data
+    job->progress.progress_monitor = LimitScans;
+    job->info.progress = &job->progress;
     jpeg_mem_src(&job->info, job->data, static_cast<unsigned long>(job->size));
     jpeg_read_header(&job->info, TRUE);
-    if (job->info.image_width == 0 || job->info.image_height == 0 ||
-        job->info.image_width > kMaxPictureSide || job->info.image_height > kMaxPictureSide ||
-        uint64_t{job->info.image_width} * job->info.image_height > kMaxPicturePixels) {
-        std::snprintf(job->message, sizeof job->message, "picture size %u x %u is out of range",
-                      job->info.image_width, job->info.image_height);
+    if (!PictureSizeAllowed(job->info.image_width, job->info.image_height)) {
+        std::snprintf(job->message, sizeof job->message, "%s",
+                      PictureSizeError(job->info.image_width, job->info.image_height).c_str());
         return false;
     }
     const bool cmyk =
@@ -94,6 +108,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, TABitmap& out, std::string& er
     job.errors.error_exit = ExitByJump;
     job.errors.emit_message = NoteWarning;
     job.info.client_data = &job;
+
     job.data = data;
     job.size = size;
     job.out = &out;

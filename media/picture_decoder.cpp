@@ -5,6 +5,34 @@
 #include "media/resource_error.h"
 #include "platform/common/bmp_decoder.h"
 
+namespace {
+int g_max_side = kMaxPictureSide;
+uint64_t g_max_pixels = kMaxPicturePixels;
+}  // namespace
+
+void SetPictureSizeLimit(int max_side, uint64_t max_pixels) {
+    g_max_side = max_side;
+    g_max_pixels = max_pixels;
+}
+
+int PictureSideLimit() {
+    return g_max_side;
+}
+
+uint64_t PicturePixelLimit() {
+    return g_max_pixels;
+}
+
+bool PictureSizeAllowed(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width <= static_cast<uint64_t>(g_max_side) &&
+           height <= static_cast<uint64_t>(g_max_side) && width * height <= g_max_pixels;
+}
+
+std::string PictureSizeError(uint64_t width, uint64_t height) {
+    return "picture size " + std::to_string(width) + " x " + std::to_string(height) +
+           " is out of range";
+}
+
 TPictureFormat SniffPictureFormat(const uint8_t* data, size_t size) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size >= 8 && std::memcmp(data, kPng, 8) == 0) return TPictureFormat::Png;
@@ -32,7 +60,7 @@ void MakePixelsOpaque(uint32_t* pixels, size_t count) {
 
 bool DecodeBmpPicture(const uint8_t* data, size_t size, TABitmap& out, std::string& error) {
     TDecodedBmp bmp;
-    if (!DecodeBmp(data, size, kMaxPictureSide, kMaxPicturePixels, bmp, error)) return false;
+    if (!DecodeBmp(data, size, g_max_side, g_max_pixels, bmp, error)) return false;
     out.SetSize(bmp.width, bmp.height);
     if (!bmp.pixels.empty())
         std::memcpy(out.Data(), bmp.pixels.data(), bmp.pixels.size() * sizeof(uint32_t));

@@ -15,9 +15,16 @@ enum class TPictureFormat { Unknown, Png, Jpeg, Bmp };
 
 TPictureFormat SniffPictureFormat(const uint8_t* data, size_t size);
 
-// Pictures larger than this are refused as damaged, before anything is allocated.
+// Pictures larger than the limit are refused as damaged, before anything is
+// allocated. The fuzz targets lower it to keep each run fast.
 constexpr int kMaxPictureSide = 16384;
 constexpr uint64_t kMaxPicturePixels = uint64_t{1} << 25;
+void SetPictureSizeLimit(int max_side, uint64_t max_pixels);
+// Whether a picture of that size is within the limit.
+bool PictureSizeAllowed(uint64_t width, uint64_t height);
+std::string PictureSizeError(uint64_t width, uint64_t height);
+int PictureSideLimit();
+uint64_t PicturePixelLimit();
 
 // Each returns false and fills `error` when the bytes are not a whole, valid
 // picture of that format; `out` is then unspecified.

@@ -14,11 +14,8 @@ bool DecodePng(const uint8_t* data, size_t size, TABitmap& out, std::string& err
         error = image.message;
         return false;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide ||
-        image.height > kMaxPictureSide ||
-        uint64_t{image.width} * image.height > kMaxPicturePixels) {
-        error = "picture size " + std::to_string(image.width) + " x " +
-                std::to_string(image.height) + " is out of range";
+    if (!PictureSizeAllowed(image.width, image.height)) {
+        error = PictureSizeError(image.width, image.height);
         png_image_free(&image);
         return false;
     }
