@@ -135,22 +135,5 @@ bool TStgBitmap::LoadPlain(std::string_view name, int placeholder_width, int pla
 void DrawPictureFile(TABitmap& target, int x, int y, std::string_view name) {
     TStgBitmap picture;
     picture.Load(name);
-    for (int sy = 0; sy < picture.Height(); ++sy) {
-        const int ty = y + sy;
-        if (ty < 0 || ty >= target.Height()) continue;
-        const uint32_t* src = picture.Scanline(sy);
-        uint32_t* dst = target.Scanline(ty);
-        for (int sx = 0; sx < picture.Width(); ++sx) {
-            const int tx = x + sx;
-            if (tx < 0 || tx >= target.Width()) continue;
-            const uint32_t s = src[sx];
-            const uint32_t d = dst[tx];
-            const uint32_t w = PixelTransparency(s) / 2 + 1;
-            auto mix = [w](uint32_t a, uint32_t b) {
-                return static_cast<uint8_t>(((128 - w) * a + w * b) / 128);
-            };
-            dst[tx] = MakePixel(mix(PixelRed(s), PixelRed(d)), mix(PixelGreen(s), PixelGreen(d)),
-                                mix(PixelBlue(s), PixelBlue(d)), PixelTransparency(d));
-        }
-    }
+    DrawPicture(target, x, y, picture);
 }
