@@ -53,11 +53,12 @@ std::optional<TWorldLoadError> LoadWorldData(TWorldFileSource& source, TWorldDat
                                                          {kInstDataFile, ReadInstDataCsv},
                                                          {kArmsDataFile, ReadArmsDataCsv},
                                                          {kButaiDataFile, ReadButaiDataCsv}};
-    for (const auto& [name, reader] : csv_files) {
+    for (const auto& file : csv_files) {
+        const char* name = file.first;
         const auto lines = Fetch(
             name, [&] { return source.ReadTextLines(name); }, error);
         if (!lines) return error;
-        if ((error = reader(*lines, data))) return error;
+        if ((error = file.second(*lines, data))) return error;
     }
     return std::nullopt;
 }
