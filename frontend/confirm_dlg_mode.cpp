@@ -33,7 +33,7 @@ TConfirmDlgMode::TConfirmDlgMode(TMode* owner) : TMode(owner) {
 
 void TConfirmDlgMode::UpdateFrame(TObject* Sender, int LagCount) {
     TMode::UpdateFrame(Sender, LagCount);
-    if (Platform().CapsLockOn() && OkButton && OkButton->Enabled) PressOk();
+    if (Platform().CapsLockOn() && ok_button_ && ok_button_->Enabled) PressOk();
     if (State == kStateBuild) {
         Build();
         DrawPage();
@@ -51,7 +51,7 @@ void TConfirmDlgMode::UpdateFrame(TObject* Sender, int LagCount) {
 
 void TConfirmDlgMode::KeyDown(TObject* Sender, int& Key, TShiftState Shift) {
     TMode::KeyDown(Sender, Key, Shift);
-    if (Key == vk::Space && OkButton && OkButton->Enabled) PressOk();
+    if (Key == vk::Space && ok_button_ && ok_button_->Enabled) PressOk();
 }
 
 void TConfirmDlgMode::Build() {
@@ -62,14 +62,14 @@ void TConfirmDlgMode::Build() {
     PanelY = Panel->Y;
     const int z = Panel->Z + 1;
     if (DlgKind == kConfirmOkDlgKind) {
-        OkButton = AddDialogButton(*this, "Btn_dl000.jpg", PanelX + 123, PanelY + 48, z,
-                                   [this] { PressOk(); });
-        WarpPointerToDialog(OkButton->X + 32, OkButton->Y + 48);
+        ok_button_ = AddDialogButton(*this, "Btn_dl000.jpg", PanelX + 123, PanelY + 48, z,
+                                     [this] { PressOk(); });
+        WarpPointerToDialog(ok_button_->X + 32, ok_button_->Y + 48);
     } else if (DlgKind == kConfirmYesNoDlgKind) {
-        YesButton = AddDialogButton(*this, "Btn_Yes.jpg", PanelX + 26, PanelY + 48, z,
-                                    [this] { AnswerYes(); });
-        NoButton = AddDialogButton(*this, "Btn_No.jpg", PanelX + 214, PanelY + 48, z,
-                                   [this] { AnswerNo(); });
+        yes_button_ = AddDialogButton(*this, "Btn_Yes.jpg", PanelX + 26, PanelY + 48, z,
+                                      [this] { AnswerYes(); });
+        no_button_ = AddDialogButton(*this, "Btn_No.jpg", PanelX + 214, PanelY + 48, z,
+                                     [this] { AnswerNo(); });
     }
 }
 
@@ -127,17 +127,4 @@ TConfirmDlgMode* OpenConfirmDialog(TMode* opener, int32_t kind, int32_t context,
     opener->ShowOverParent(dialog);
     opener->State = kStateChildRunning;
     return dialog;
-}
-
-bool RootConfirmKey(TMode* current_mode, int key, TShiftState shift) {
-    const TShiftState modifiers = shift & (ssShift | ssAlt | ssCtrl);
-    if (modifiers == ssCtrl || modifiers == ssAlt) return false;
-    auto* dialog = dynamic_cast<TConfirmDlgMode*>(current_mode);
-    if (!dialog) return false;
-    TButtonSprite* button = key == vk::Letter('Y')   ? dialog->YesButton
-                            : key == vk::Letter('N') ? dialog->NoButton
-                                                     : nullptr;
-    if (!button || !button->Visible) return false;
-    button->Click();
-    return true;
 }

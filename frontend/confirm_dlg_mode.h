@@ -5,13 +5,14 @@
 // OK (the button, Space, or Caps Lock held on) turns the page and after the last one
 // answers DlgKind + DlgContext + 0; Yes and No answer + 1 and + 2 at once. A
 // question is never answered by Space or Caps Lock; the root's Y and N keys press
-// its buttons (RootConfirmKey).
+// its buttons (through TYesNoButtons).
 
 #include <string>
 
+#include "shell/confirm_keys.h"
 #include "shell/mode.h"
 
-class TConfirmDlgMode : public TMode {
+class TConfirmDlgMode : public TMode, public TYesNoButtons {
   public:
     explicit TConfirmDlgMode(TMode* owner);
 
@@ -23,9 +24,10 @@ class TConfirmDlgMode : public TMode {
     std::string PanelName;  // chosen from DlgKind when the dialog is built
     TModeSprite* Backdrop = nullptr;
     TModeSprite* Panel = nullptr;
-    TButtonSprite* YesButton = nullptr;
-    TButtonSprite* NoButton = nullptr;
-    TButtonSprite* OkButton = nullptr;
+    // Only the buttons of the dialog's kind exist; the others are nil.
+    TButtonSprite* YesButton() const override { return yes_button_; }
+    TButtonSprite* NoButton() const override { return no_button_; }
+    TButtonSprite* OkButton() const { return ok_button_; }
 
     void UpdateFrame(TObject* Sender, int LagCount) override;
     void KeyDown(TObject* Sender, int& Key, TShiftState Shift) override;
@@ -38,15 +40,13 @@ class TConfirmDlgMode : public TMode {
     void Build();
     void DrawPage();
     void Answer(int32_t button);
+
+    TButtonSprite* yes_button_ = nullptr;
+    TButtonSprite* no_button_ = nullptr;
+    TButtonSprite* ok_button_ = nullptr;
 };
 
 // Opens a confirmation over `opener`: kind, context and paging as given, the
 // opener's screen kept visible beneath, the opener waiting.
 TConfirmDlgMode* OpenConfirmDialog(TMode* opener, int32_t kind, int32_t context,
                                    bool one_line_page = false);
-
-// The root's part of a key press (run for every key before the current mode gets
-// it): unless exactly Ctrl or exactly Alt is held, "Y" presses the Yes button and
-// "N" the No button of a current confirmation dialog, when the button exists and
-// is visible. Answers whether a button was pressed.
-bool RootConfirmKey(TMode* current_mode, int key, TShiftState shift);

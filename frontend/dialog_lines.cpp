@@ -1,5 +1,7 @@
 #include "frontend/dialog_lines.h"
 
+#include "shell/main_form.h"
+
 TStringList DialogLines;
 TConfirmAction ConfirmYes;
 TConfirmAction ConfirmNo;
@@ -16,5 +18,8 @@ void SetDialogSoundPlayer(std::function<void(int effect_no)> player) {
 }
 
 void PlayDialogSound(int effect_no) {
-    if (SoundPlayer()) SoundPlayer()(effect_no);
+    if (SoundPlayer())
+        SoundPlayer()(effect_no);
+    else if (MainForm)
+        MainForm->PlaySE(effect_no);
 }

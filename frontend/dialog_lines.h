@@ -37,13 +37,8 @@ constexpr int32_t kConfirmYesNoDlgKind = 0x30000;  // 196608: Yes and No buttons
 // camps above 3, and the opener could no longer tell what the answer is.)
 constexpr int32_t kReportDlgContext = 0x1000;
 
-// The click the dialogs play (sound effect 102) goes through this; the main window
-// connects it to its sound. Unset, the dialogs are silent.
+// The click the dialogs play (sound effect 102): the main window's sound, or what a
+// test puts in its place.
 void SetDialogSoundPlayer(std::function<void(int effect_no)> player);
 void PlayDialogSound(int effect_no);
 constexpr int kDialogClickSound = 102;
-
-// The pointer is placed over a dialog's button in client pixels. The dialogs give
-// those places relative to the window's outer corner, so a caption bar's height is
-// taken off.
-constexpr int kWindowCaptionHeight = 24;

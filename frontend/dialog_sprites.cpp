@@ -2,6 +2,7 @@
 
 #include "frontend/dialog_lines.h"
 #include "platform/platform.h"
+#include "shell/main_form.h"
 
 TModeSprite* AddDialogBackdrop(TMode& dialog) {
     const int image = dialog.LoadImage("pic00000.jpg");
@@ -20,6 +21,10 @@ TButtonSprite* AddDialogButton(TMode& dialog, const std::string& picture, int x,
     return button;
 }
 
+int DialogCaptionHeight() {
+    return MainForm ? MainForm->CaptionHeight : kCaptionHeight;
+}
+
 void WarpPointerToDialog(int x, int y) {
-    Platform().WarpMouse(x, y - kWindowCaptionHeight);
+    Platform().WarpMouse(x, y - DialogCaptionHeight());
 }

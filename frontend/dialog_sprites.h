@@ -14,5 +14,9 @@ TModeSprite* AddDialogBackdrop(TMode& dialog);
 TButtonSprite* AddDialogButton(TMode& dialog, const std::string& picture, int x, int y, int z,
                                std::function<void()> on_click);
 
-// Moves the pointer to a place given relative to the window's outer corner.
+// Moves the pointer over a dialog's button. The dialogs give the place relative to
+// the window's outer corner, so the caption bar's height is taken off to get client
+// pixels (windowed, the frame's corner lies a caption bar above the client area;
+// full screen, the dialogs take the caption bar off themselves).
 void WarpPointerToDialog(int x, int y);
+int DialogCaptionHeight();

@@ -46,7 +46,7 @@ TInfoDlgMode::TInfoDlgMode(TMode* owner) : TMode(owner) {
 
 void TInfoDlgMode::UpdateFrame(TObject* Sender, int LagCount) {
     TMode::UpdateFrame(Sender, LagCount);
-    if (Platform().CapsLockOn() && OkButton && OkButton->Enabled) PressOk();
+    if (Platform().CapsLockOn() && ok_button_ && ok_button_->Enabled) PressOk();
     if (State == kStateBuild) {
         MorePages = false;
         Build();
@@ -66,7 +66,7 @@ void TInfoDlgMode::UpdateFrame(TObject* Sender, int LagCount) {
 
 void TInfoDlgMode::KeyDown(TObject* Sender, int& Key, TShiftState Shift) {
     TMode::KeyDown(Sender, Key, Shift);
-    if (Key == vk::Space && OkButton && OkButton->Enabled) PressOk();
+    if (Key == vk::Space && ok_button_ && ok_button_->Enabled) PressOk();
 }
 
 void TInfoDlgMode::Build() {
@@ -76,8 +76,8 @@ void TInfoDlgMode::Build() {
     PanelX = Panel->X;
     PanelY = Panel->Y;
     const int panel_width = Panel->Picture ? Panel->Picture->Width() : 0;
-    OkButton = AddDialogButton(*this, "Btn_DlRep.jpg", PanelX + panel_width - 152, PanelY + 180,
-                               Panel->Z + 1, [this] { PressOk(); });
+    ok_button_ = AddDialogButton(*this, "Btn_DlRep.jpg", PanelX + panel_width - 152, PanelY + 180,
+                                 Panel->Z + 1, [this] { PressOk(); });
     WarpPointerToDialog(PanelX + panel_width - 75, 504);
 }
 

@@ -19,7 +19,7 @@ class TInfoDlgMode : public TMode {
     std::string PanelName = "dlg_rep00";
     TModeSprite* Backdrop = nullptr;
     TModeSprite* Panel = nullptr;
-    TButtonSprite* OkButton = nullptr;
+    TButtonSprite* OkButton() const { return ok_button_; }
 
     void UpdateFrame(TObject* Sender, int LagCount) override;
     void KeyDown(TObject* Sender, int& Key, TShiftState Shift) override;
@@ -30,6 +30,8 @@ class TInfoDlgMode : public TMode {
     void Build();
     void DrawFirstPage();
     void DrawNextPage();
+
+    TButtonSprite* ok_button_ = nullptr;
 };
 
 // Opens the report over `opener` the way the Info phase does: kind and context of

@@ -14,6 +14,7 @@
 #include "media/loose_files.h"
 #include "media/picture_writer.h"
 #include "media/sjis.h"
+#include "shell/main_form.h"
 #include "tests/shell/shell_fixture.h"
 
 class DialogTest : public ShellTest {

@@ -17,17 +17,17 @@ TEST_F(InfoDlg, BuildsOverTheOpenerAndWarpsToOk) {
     EXPECT_EQ(opener->State, -1);
     Frame();
     EXPECT_EQ(dialog->State, 2);
-    ASSERT_NE(dialog->OkButton, nullptr);
+    ASSERT_NE(dialog->OkButton(), nullptr);
     EXPECT_EQ(dialog->Backdrop->Alpha, 128);
     EXPECT_EQ(dialog->Backdrop->Z, 99);
     EXPECT_EQ(dialog->Panel->X, 268);
     EXPECT_EQ(dialog->Panel->Y, 275);
     EXPECT_TRUE(dialog->Panel->ColorKey);
-    EXPECT_EQ(dialog->OkButton->X, 268 + 488 - 152);
-    EXPECT_EQ(dialog->OkButton->Y, 275 + 180);
-    EXPECT_EQ(dialog->OkButton->Z, 101);
+    EXPECT_EQ(dialog->OkButton()->X, 268 + 488 - 152);
+    EXPECT_EQ(dialog->OkButton()->Y, 275 + 180);
+    EXPECT_EQ(dialog->OkButton()->Z, 101);
     EXPECT_EQ(platform.WarpCount(), 1);
-    EXPECT_EQ(WarpTarget(), (TPoint{268 + 488 - 75, 504 - kWindowCaptionHeight}));
+    EXPECT_EQ(WarpTarget(), (TPoint{268 + 488 - 75, 504 - kCaptionHeight}));
 }
 
 TEST_F(InfoDlg, FirstPageShowsThreeLinesInSharpTwelvePointWhite) {
@@ -73,7 +73,7 @@ TEST_F(InfoDlg, NextPageLoadsTheSecondPanelWithSixLines) {
     EXPECT_EQ(dialog->Panel->Picture->Pixel(0, 0), ColourOf("dlg_rep00A.jpg"));
     EXPECT_EQ(DialogLines.Count(), 7);
     EXPECT_TRUE(dialog->MorePages);
-    ClickSprite(dialog->OkButton);
+    ClickSprite(dialog->OkButton());
     EXPECT_EQ(sounds, std::vector<int>{102});
     EXPECT_EQ(dialog->State, 2);
     EXPECT_EQ(dialog->Panel->Picture->Pixel(0, 0), ColourOf("dlg_rep00B.jpg"));
@@ -81,7 +81,7 @@ TEST_F(InfoDlg, NextPageLoadsTheSecondPanelWithSixLines) {
     EXPECT_EQ(DialogLines.Count(), 1);
     EXPECT_EQ(DialogLines[0], "line 9");
     EXPECT_EQ(dialog->Panel->X, 268);  // the panel keeps its place
-    ClickSprite(dialog->OkButton);
+    ClickSprite(dialog->OkButton());
     EXPECT_EQ(dialog->LoadCount, 2);
     EXPECT_FALSE(dialog->MorePages);
 }
