@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shell/abitmap_rows.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -13,21 +15,38 @@ void TABitmap::SetSize(int width, int height) {
     pixels_.assign(static_cast<size_t>(width_) * height_, 0);
 }
 
+namespace {
+// Every frame starts with a fill of the whole back buffer, so this is kept fast.
+void FillPixels(uint32_t* p, size_t n, uint32_t value) {
+    const uint8_t byte = value & 0xFF;
+    if (value == 0x01010101u * byte) {
+        std::memset(p, byte, n * 4);
+        return;
+    }
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+    for (; i < n; ++i) p[i] = value;
+}
+}  // namespace
+
 void TABitmap::Fill(uint32_t value) {
-    std::fill(pixels_.begin(), pixels_.end(), value);
+    FillPixels(pixels_.data(), pixels_.size(), value);
 }
 
 void TABitmap::FillRect(int x, int y, int w, int h, uint32_t value) {
     int left = std::max(x, 0), top = std::max(y, 0);
     int right = std::min(x + w, width_), bottom = std::min(y + h, height_);
-    for (int row = top; row < bottom; ++row)
-        std::fill(Scanline(row) + left, Scanline(row) + right, value);
+    if (left >= right) return;
+    for (int row = top; row < bottom; ++row) FillPixels(Scanline(row) + left, right - left, value);
 }
 
 namespace {
 
-constexpr uint32_t kColourMask = 0x00FFFFFF;
-constexpr uint32_t kTransparencyMask = 0xFF000000;
+using bitmap_rows::kColourMask;
+using bitmap_rows::kTransparencyMask;
 
 // The rectangle of an operation after clipping to both pictures.
 struct TSpan {
@@ -88,7 +107,11 @@ inline uint32_t BlendPixelWeighted(uint32_t s, uint32_t t, int a) {
            (t & kTransparencyMask);
 }
 
-void RowKeyed(uint32_t* d, const uint32_t* s, int n, uint32_t key) {
+}  // namespace
+
+namespace bitmap_rows {
+
+void KeyedSse2(uint32_t* d, const uint32_t* s, int n, uint32_t key) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i colour = _mm_set1_epi32(static_cast<int>(kColourMask));
@@ -106,6 +129,7 @@ void RowKeyed(uint32_t* d, const uint32_t* s, int n, uint32_t key) {
 }
 
 #if defined(__SSE2__)
+namespace {
 // Constant-opacity blend of two pixels held as eight 16-bit lanes.
 inline __m128i Blend16(__m128i s, __m128i t, __m128i a, __m128i inv) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(t, inv)), 8);
@@ -118,9 +142,10 @@ inline __m128i BlendConstant4(__m128i sv, __m128i dv, __m128i a, __m128i inv) {
     __m128i hi = Blend16(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), a, inv);
     return _mm_packus_epi16(lo, hi);
 }
+}  // namespace
 #endif
 
-void RowConstant(uint32_t* d, const uint32_t* s, int n, int a, bool keyed, uint32_t key) {
+void ConstantSse2(uint32_t* d, const uint32_t* s, int n, int a, bool keyed, uint32_t key) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i av = _mm_set_epi16(0, a, a, a, 0, a, a, a);
@@ -144,7 +169,7 @@ void RowConstant(uint32_t* d, const uint32_t* s, int n, int a, bool keyed, uint3
             d[i] = BlendPixelConstant(s[i], d[i], a);
 }
 
-void RowPerPixel(uint32_t* d, const uint32_t* s, int n, int a) {
+void PerPixelSse2(uint32_t* d, const uint32_t* s, int n, int a) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -175,6 +200,31 @@ void RowPerPixel(uint32_t* d, const uint32_t* s, int n, int a) {
     }
 #endif
     for (; i < n; ++i) d[i] = BlendPixelWeighted(s[i], d[i], a);
+}
+
+}  // namespace bitmap_rows
+
+namespace {
+
+void RowKeyed(uint32_t* d, const uint32_t* s, int n, uint32_t key) {
+    if (bitmap_rows::CpuHasAvx2())
+        bitmap_rows::KeyedAvx2(d, s, n, key);
+    else
+        bitmap_rows::KeyedSse2(d, s, n, key);
+}
+
+void RowConstant(uint32_t* d, const uint32_t* s, int n, int a, bool keyed, uint32_t key) {
+    if (bitmap_rows::CpuHasAvx2())
+        bitmap_rows::ConstantAvx2(d, s, n, a, keyed, key);
+    else
+        bitmap_rows::ConstantSse2(d, s, n, a, keyed, key);
+}
+
+void RowPerPixel(uint32_t* d, const uint32_t* s, int n, int a) {
+    if (bitmap_rows::CpuHasAvx2())
+        bitmap_rows::PerPixelAvx2(d, s, n, a);
+    else
+        bitmap_rows::PerPixelSse2(d, s, n, a);
 }
 
 }  // namespace

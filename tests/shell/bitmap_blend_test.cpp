@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "shell/abitmap.h"
+#include "shell/abitmap_rows.h"
 
 namespace {
 
@@ -157,6 +159,41 @@ TEST(BitmapBlend, DrawPictureUsesTheHalfWeight) {
     TABitmap src = Picture(1, 1, MakePixel(200, 200, 200, 100));
     DrawPicture(dst, 0, 0, src);
     EXPECT_EQ(dst.Pixel(0, 0), MakePixel(160, 160, 160, 4));  // w = 51: (77·200 + 51·100) / 128
+}
+
+}  // namespace
+
+namespace {
+
+// Both row versions (the plain one and the one picked on processors with AVX2) give
+// the same pixels, whichever this machine uses for drawing.
+TEST(BitmapRows, PlainAndAvx2VersionsAgree) {
+    if (!bitmap_rows::CpuHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+    std::mt19937 rng(11);
+    const uint32_t key = MakePixel(0, 255, 0);
+    for (int alpha : {0, 1, 100, 255}) {
+        for (int n : {1, 7, 8, 9, 33}) {
+            std::vector<uint32_t> s(n), d(n);
+            for (int i = 0; i < n; ++i) {
+                s[i] = rng();
+                d[i] = rng();
+                if (i % 5 == 0) s[i] = key | (rng() & 0xFF000000);
+                if (i % 3 == 0) s[i] |= 0xFF000000;
+            }
+            auto a = d, b = d;
+            bitmap_rows::PerPixelSse2(a.data(), s.data(), n, alpha);
+            bitmap_rows::PerPixelAvx2(b.data(), s.data(), n, alpha);
+            EXPECT_EQ(a, b) << "per pixel, alpha " << alpha << ", " << n;
+            a = b = d;
+            bitmap_rows::ConstantSse2(a.data(), s.data(), n, alpha, true, key);
+            bitmap_rows::ConstantAvx2(b.data(), s.data(), n, alpha, true, key);
+            EXPECT_EQ(a, b) << "constant, alpha " << alpha << ", " << n;
+            a = b = d;
+            bitmap_rows::KeyedSse2(a.data(), s.data(), n, key);
+            bitmap_rows::KeyedAvx2(b.data(), s.data(), n, key);
+            EXPECT_EQ(a, b) << "keyed " << n;
+        }
+    }
 }
 
 }  // namespace
