@@ -98,6 +98,8 @@ class TLinter {
     static std::string Show(std::string_view sjis) { return "\"" + SjisToUtf8(sjis) + "\""; }
 
     TLintFile* Load(const std::string& path);
+    // Loads the files that the files from order_[from] on ADD, and theirs in turn.
+    void LoadAdded(size_t from);
     void CheckLine(const TLintFile& file, const TLintLine& line);
     void CheckOperand(const TLintFile& file, int number, std::string_view text);
     void CheckCondition(const TLintFile& file, int number, std::string_view text);
@@ -337,6 +339,22 @@ void TLinter::CheckCommandArguments(const TLintFile& file, const TLintLine& line
         else
             CheckVariable(file, line.Number, r.Field(i));
     };
+    // Text arguments cannot hold half-width spaces: the rest of the text would be
+    // further arguments, which these commands do not show.
+    const int text_field = name == "DISPLAYMSG" || name == "SYSTEMMESSAGE" ? 1
+                           : name == "DRAWTEXT"                            ? 4
+                                                                           : 0;
+    if (text_field > 0) {
+        for (int i = text_field + 1; i < kScriptFieldCount; ++i) {
+            if (!r.Field(i).empty()) {
+                Report(file, line.Number,
+                       std::string(name) +
+                           " shows one argument only; the text after the "
+                           "half-width space is lost");
+                break;
+            }
+        }
+    }
     if (kResultInA1.count(name)) result_field(1);
     if (name == "CHECKIFF") result_field(3);
     const int flag_field = name == "GETSYSFLAG" ? 2 : name == "SETSYSFLAG" ? 1 : 0;
@@ -618,6 +636,18 @@ void TLinter::CheckClosedLoops(const std::vector<TProgramLine>& program,
     }
 }
 
+void TLinter::LoadAdded(size_t from) {
+    for (size_t f = from; f < order_.size(); ++f) {
+        const std::vector<std::pair<int, std::string>> adds = files_[order_[f]].Adds;
+        for (const auto& [number, name] : adds) {
+            if (name.empty() || name.size() > kAddedScriptNameBytes ||
+                !IsAllowedScriptFileName(name))
+                continue;
+            if (const std::optional<std::string> path = FindBeside(order_[f], name)) Load(*path);
+        }
+    }
+}
+
 std::vector<TLintMessage> TLinter::Run(const std::vector<std::string>& paths) {
     probe_.SetQueryHandler([this](std::string_view key) -> int32_t {
         // kind letter, three digits, a separator, a property
@@ -632,16 +662,17 @@ std::vector<TLintMessage> TLinter::Run(const std::vector<std::string>& paths) {
     });
     for (const std::string& path : paths)
         if (!Load(path)) messages_.push_back({path, 0, "cannot read the file"});
-    // The files reached through ADD take part too: their labels, their own lines.
-    for (size_t f = 0; f < order_.size(); ++f) {
-        const std::vector<std::pair<int, std::string>> adds = files_[order_[f]].Adds;
-        for (const auto& [number, name] : adds) {
-            if (name.empty() || name.size() > kAddedScriptNameBytes ||
-                !IsAllowedScriptFileName(name))
-                continue;
-            if (const std::optional<std::string> path = FindBeside(order_[f], name)) Load(*path);
-        }
-    }
+    // The files reached through ADD are checked too.
+    LoadAdded(0);
+    std::set<std::string> checked(order_.begin(), order_.end());
+    checked.insert(paths.begin(), paths.end());
+    // Scene files run appended to the main script and jump to its labels, so the main
+    // script beside them is read for its labels; its own faults are not reported here.
+    const size_t context = order_.size();
+    for (size_t f = 0; f < context; ++f)
+        if (const std::optional<std::string> main = FindBeside(order_[f], "mainscr.txt"))
+            Load(*main);
+    LoadAdded(context);
     for (const std::string& path : order_) {
         const TLintFile& file = files_[path];
         CheckBlocks(file);
@@ -653,6 +684,10 @@ std::vector<TLintMessage> TLinter::Run(const std::vector<std::string>& paths) {
                                    : name == "opening.txt" ? TRootKind::Opening
                                                            : TRootKind::Scene);
     }
+    messages_.erase(
+        std::remove_if(messages_.begin(), messages_.end(),
+                       [&checked](const TLintMessage& m) { return checked.count(m.File) == 0; }),
+        messages_.end());
     std::map<std::string, size_t> rank;
     for (size_t i = 0; i < order_.size(); ++i) rank.emplace(order_[i], i + 1);
     std::stable_sort(messages_.begin(), messages_.end(),

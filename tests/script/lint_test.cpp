@@ -121,6 +121,7 @@ TEST_F(LintFixture, FindsEachProblem) {
         {"GOTO L\n:L\nINC #1\nGOTO L", "3: this loop runs keyword lines only"},
         {"COUNTBUTAI 5 X", "1: COUNTBUTAI needs a result variable #n as argument 1"},
         {"CHECKIFF #1 X Y", "1: CHECKIFF needs a result variable #n as argument 3"},
+        {"DISPLAYMSG 北港に 増援", "1: DISPLAYMSG shows one argument only"},
         {"GETSYSFLAG #1 12", "1: system flag index \"12\" is not one of 0 to 11"},
     };
     for (const TLintCase& c : cases) {
@@ -156,6 +157,14 @@ TEST_F(LintFixture, MainScriptEndChecks) {
     EXPECT_EQ(Lint({with_add}),
               (std::vector<std::string>{"mainscr.txt:2: a path of the main script reaches its "
                                         "end here without RETURN2TITLE"}));
+}
+
+TEST_F(LintFixture, ASceneAloneFindsTheLabelsOfTheMainScriptBesideIt) {
+    Write("mainscr.txt", "WAITX\n:MAIN_END\nRETURN2TITLE\n");  // its own fault is not reported
+    const std::string scene = Write("scene.txt", ":S\nGOTO MAIN_END\nGOTO ELSEWHERE\n");
+    EXPECT_EQ(Lint({scene}), (std::vector<std::string>{
+                                 "scene.txt:3: label :ELSEWHERE is defined nowhere; GOTO goes "
+                                 "on with the next line"}));
 }
 
 TEST_F(LintFixture, MessagesAreUtf8AndNameTheFileGiven) {
