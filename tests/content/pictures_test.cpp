@@ -55,7 +55,9 @@ void DrawCell(TABitmap& sheet, int x0, int y0, const TStgBitmap& picture, const 
             int sx = int(x / scale), sy = int(y / scale);
             if (sx < picture.Width() && sy < picture.Height()) {
                 uint32_t src = picture.Pixel(sx, sy);
-                int t = picture.HasAlpha ? PixelTransparency(src) : 0;
+                // Keyed pictures show the key colour as see-through, as the game draws them.
+                bool key = !picture.HasAlpha && (src & 0xFFFFFF) == 0x00FF00;
+                int t = picture.HasAlpha ? PixelTransparency(src) : key ? 255 : 0;
                 auto mix = [t](int s, int b) { return uint8_t((s * (255 - t) + b * t) / 255); };
                 p = MakePixel(mix(PixelRed(src), PixelRed(back)),
                               mix(PixelGreen(src), PixelGreen(back)),

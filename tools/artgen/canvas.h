@@ -24,7 +24,7 @@ struct Point {
 
 class Canvas {
   public:
-    Canvas(int width, int height);
+    Canvas(int width = 0, int height = 0);
     int Width() const { return width_; }
     int Height() const { return height_; }
 

@@ -118,13 +118,16 @@ void DrawSpecial(Canvas& c, const std::string& name, int cw, int ch, int cols, i
         DrawWell(c, 6, 4, 222, 25);
     } else if (name == "Pnl_Inst.jpg") {
         DrawPanel(c, 0, 0, cw, ch);
+        // Slot icons (40 × 40) sit at (19 + 44 i, 3), tool buttons (34 × 32) at (19 + 36 i, 46).
         for (int i = 0; i < 5; ++i) DrawWell(c, 17 + 44 * i, 1, 61 + 44 * i, 45);
-        for (int i = 0; i < 3; ++i) DrawWell(c, 17 + 36 * i, 44, 55 + 36 * i, 78);
+        for (int i = 0; i < 3; ++i) DrawWell(c, 17 + 36 * i, 45, 55 + 36 * i, 79);
     } else if (name == "Pnl_Bti_pp.jpg" || name == "Pnl_Bti_cm.jpg") {
         DrawPanel(c, 0, 0, cw, ch);
         c.VerticalGradient(5, 5, 62, 33, pal::kOliveLight, pal::kOliveDark);
         TextStyle s{11, pal::kParchment, true, true, pal::kInk, Align::kCentre};
-        DrawLabel(c, 33, 7, caption.substr(0, caption.size() - 9), s);  // "軍備" / "作戦"
+        // The caption is "<phase>フェイズ": the phase word above, "フェイズ" below.
+        const std::string phase = caption.substr(0, caption.find("フェイズ"));
+        DrawLabel(c, 33, 7, phase, s);
         DrawLabel(c, 33, 19, "フェイズ", s);
         for (int i = 0; i < 18; ++i)
             DrawWell(c, 5 + 82 * (i % 3), 36 + 53 * (i / 3), 87 + 82 * (i % 3), 90 + 53 * (i / 3));
@@ -153,11 +156,12 @@ void DrawSpecial(Canvas& c, const std::string& name, int cw, int ch, int cols, i
     } else if (name == "Pnl_Bar.jpg") {
         DrawPanel(c, 0, 0, cw, ch);
         const char* labels[] = {"資金", "研究", "資材"};
+        // The stocks are drawn as eight 10-pixel glyphs from (266 + 126 i, 39).
         for (int i = 0; i < 3; ++i) {
-            int x = 210 + 126 * i;
-            TextStyle s{13, pal::kInk, true};
-            DrawLabel(c, x, 40, labels[i], s);
-            DrawWell(c, x + 32, 35, x + 124, 56);
+            int x = 266 + 126 * i;
+            TextStyle s{12, pal::kInk, true};
+            DrawLabel(c, x - 31, 40, labels[i], s);
+            DrawWell(c, x - 4, 35, x + 84, 57);
         }
     } else if (name == "Chrt_Arms.jpg" || name == "Chrt_Butai.jpg" || name == "DlPnl_LicList.jpg") {
         Chart(c, items);
