@@ -36,11 +36,12 @@ constexpr ButtonState kStates[4] = {ButtonState::kNormal, ButtonState::kHover,
                                     ButtonState::kPressed, ButtonState::kDisabled};
 
 // "caption;x,y,label;…": labels at the given places, left-aligned.
-void DrawFieldLabels(Canvas& c, const std::vector<std::string>& items, int height = 12) {
+void DrawFieldLabels(Canvas& c, const std::vector<std::string>& items, int height = 12,
+                     Colour colour = pal::kInk) {
     for (size_t i = 1; i < items.size(); ++i) {
         auto f = Split(items[i], ',');
         if (f.size() < 3) throw std::runtime_error("bad label item " + items[i]);
-        TextStyle s{height, pal::kInk, true, false, pal::kInk, Align::kLeft};
+        TextStyle s{height, colour, true, false, pal::kInk, Align::kLeft};
         DrawLabel(c, std::stof(f[0]), std::stof(f[1]), f[2], s);
     }
 }
@@ -68,9 +69,10 @@ Canvas Draw(const std::string& name, const std::string& kind, int cw, int ch, in
             DrawLabel(c, 10, 8, caption, s);
         }
         DrawFieldLabels(c, items);
-    } else if (kind == "dialog") {
-        DrawDialog(c, 0, 0, cw, ch, caption);
-        DrawFieldLabels(c, items);
+    } else if (kind == "dialog" || kind == "darkdialog") {
+        const bool dark = kind == "darkdialog";
+        DrawDialog(c, 0, 0, cw, ch, caption, dark);
+        DrawFieldLabels(c, items, 12, dark ? pal::kKhaki : pal::kInk);
     } else if (kind == "button" || kind == "tab") {
         auto labels = Split(text, '|');
         for (int r = 0; r < rows; ++r)

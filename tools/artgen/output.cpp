@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "media/picture_writer.h"
@@ -130,6 +131,9 @@ void Writer::Write(const Canvas& canvas, const std::string& name, Transparency m
     }
     Save(picture, folder_ + "/" + name, kind, keyed);
     if (previews_) previews_kept_.push_back(Preview(canvas));
+    // TARVEX_ARTGEN_PNG_COPIES=FOLDER: a full-size PNG of every picture, to look at.
+    if (const char* copies = std::getenv("TARVEX_ARTGEN_PNG_COPIES"))
+        Save(picture, std::string(copies) + "/" + name + ".png", Kind::kPng, false);
 
     if (mode == Transparency::kMask || mode == Transparency::kKeyAndMask) {
         TABitmap mask(w, h);

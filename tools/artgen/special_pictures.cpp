@@ -76,9 +76,9 @@ void Screen(Canvas& c, const std::string& name) {
     } else if (name == "Glry.jpg") {
         c.Draw(Scene(7), 0, 0);
         c.FillRect(0, 0, 1024, 600, Hex(0x101208), 0.55f);
-        DrawPanel(c, 0, 548, 1024, 600);
+        DrawPanel(c, 0, 548, 1024, 600, true);  // page and completion figures are white
         Title(c, "ギャラリー", 24, 14, 30, Align::kLeft, pal::kGold);
-        TextStyle s{16, pal::kInk, true, false, pal::kInk, Align::kLeft};
+        TextStyle s{16, pal::kKhaki, true, false, pal::kInk, Align::kLeft};
         DrawLabel(c, 300, 562, "閲覧率", s);
         DrawLabel(c, 560, 562, "ページ", s);
     } else if (name == "PLSEL_JP1.jpg") {
@@ -93,6 +93,10 @@ void Screen(Canvas& c, const std::string& name) {
                                "英本土を前に、東には巨大な隣国。",
                                "欧州の運命は貴官の采配に委ねられる。"};
         for (int i = 0; i < 3; ++i) DrawLabel(c, 450, 210 + i * 28, lines[i], s);
+        TextStyle note{15, pal::kOliveDark, true, false, pal::kInk, Align::kLeft};
+        DrawLabel(c, 450, 330, "首都　ベルリン　／　同盟　第一陣営", note);
+        DrawLabel(c, 450, 360, "難易度を選び、開始を押してください。", note);
+        c.FillRect(440, 320, 860, 321, pal::kKhakiDark);
         DrawPanel(c, 0, 530, 1024, 600);
         DrawLabel(c, 760, 560, "難易度", TextStyle{16, pal::kInk, true});
     }
@@ -113,6 +117,34 @@ void DrawSpecial(Canvas& c, const std::string& name, int cw, int ch, int cols, i
         c.Frame(12, 8, 1012, 120, pal::kOliveLight, 1);
         for (float x : {14.0f, 1010.0f})
             for (float y : {10.0f, 118.0f}) c.Star(x, y, 5, 2, 4, pal::kGold);
+    } else if (name == "Dlg_Save.jpg" || name == "Dlg_Load.jpg") {
+        DrawDialog(c, 0, 0, cw, ch, caption, true);  // the game writes white text on it
+        // The 2 × 4 slot grid from (58, 38), the list's scroll bar at x 650 from y 36
+        // to 422, the buttons on a strip from y 470.
+        for (int k = 0; k < 2; ++k)
+            for (int j = 0; j < 4; ++j) {
+                const int x = 58 + 289 * k, y = 38 + 107 * j;  // a 285 × 104 slot panel
+                c.FillRect(x - 2, y - 2, x + 287, y + 106, Hex(0x22271c));
+                c.Bevel(x - 2, y - 2, x + 287, y + 106, pal::kOliveDark, pal::kOliveLight, 1);
+            }
+        DrawTrack(c, 646, 36, 662, 422);
+        c.FillRect(10, 468, cw - 10, 470, pal::kOliveDark);
+        c.FillRect(10, 470, cw - 10, 471, pal::kOliveLight);
+    } else if (name == "Dlg_Config.jpg") {
+        DrawPanel(c, 0, 0, cw, ch);
+        TextStyle title{14, pal::kGold, true, true, pal::kInk, Align::kLeft};
+        c.VerticalGradient(5, 5, cw - 5, 25, pal::kOliveLight, pal::kOliveDark);
+        DrawLabel(c, 12, 8, caption, title);
+        // Rows from y 30, 30 apart: the label at the left, the slider range 176–296.
+        for (size_t i = 1; i < items.size(); ++i) {
+            std::stringstream in(items[i]);
+            std::string x, y, label;
+            std::getline(in, x, ','), std::getline(in, y, ','), std::getline(in, label);
+            int row = std::stoi(y);
+            DrawLabel(c, std::stof(x), row + 4.0f, label, TextStyle{13, pal::kInk, true});
+            if (i <= 4) DrawTrack(c, 176, row + 8, 308, row + 13);
+            c.FillRect(12, row + 26, cw - 12, row + 27, pal::kParchmentDark);
+        }
     } else if (name == "Pnl_Top.jpg") {
         DrawPanel(c, 0, 0, cw, ch);
         DrawWell(c, 6, 4, 222, 25);
@@ -179,7 +211,9 @@ void DrawSpecial(Canvas& c, const std::string& name, int cw, int ch, int cols, i
         }
     } else if (name == "Dlg_Combat.jpg") {
         DrawDialog(c, 0, 0, cw, ch, "");
-        c.VerticalGradient(5, 5, cw - 5, 26, pal::kOliveLight, pal::kOliveDark);
+        // Title bar for the area and installation name, written in black.
+        c.VerticalGradient(5, 5, cw - 5, 28, pal::kParchment, pal::kKhaki);
+        c.FillRect(5, 28, cw - 5, 29, pal::kOliveDark);
         for (int side = 0; side < 2; ++side) {
             int x = side ? 330 : 10;
             for (int i = 0; i < 6; ++i)
@@ -199,7 +233,7 @@ void DrawSpecial(Canvas& c, const std::string& name, int cw, int ch, int cols, i
     } else if (name == "Pnl_SVSlot.jpg") {
         for (int k = 0; k < cols; ++k) {
             int x0 = k * cw;
-            DrawPanel(c, x0, 0, x0 + cw, ch);
+            DrawPanel(c, x0, 0, x0 + cw, ch, true);
             if (k == 1) c.Frame(x0 + 1, 1, x0 + cw - 1, ch - 1, pal::kGold, 2);
             c.FillRect(x0 + 2, 2, x0 + 134, 104, pal::kInk);
         }

@@ -25,7 +25,7 @@ bool InRoundedRect(int x, int y, int x0, int y0, int x1, int y1, int r) {
 
 }  // namespace
 
-void DrawPanel(Canvas& c, int x0, int y0, int x1, int y1) {
+void DrawPanel(Canvas& c, int x0, int y0, int x1, int y1, bool dark) {
     c.FillRect(x0, y0, x1, y1, pal::kOlive);
     c.Shade(x0, y0, x1, y1, [](int x, int y) {
         return Scale(pal::kOlive, 0.93f + Fractal(x / 3.0f, y / 9.0f, 2, 903) * 0.12f);
@@ -34,14 +34,15 @@ void DrawPanel(Canvas& c, int x0, int y0, int x1, int y1) {
     c.Bevel(x0 + 1, y0 + 1, x1 - 1, y1 - 1, pal::kOliveLight, pal::kOliveDark, 2);
     int inset = std::min({5, (x1 - x0) / 4, (y1 - y0) / 4});
     if (x1 - x0 > 2 * inset + 4 && y1 - y0 > 2 * inset + 4) {
-        Paper(c, x0 + inset, y0 + inset, x1 - inset, y1 - inset, pal::kParchment);
+        Paper(c, x0 + inset, y0 + inset, x1 - inset, y1 - inset,
+              dark ? Hex(0x2e3426) : pal::kParchment);
         c.Bevel(x0 + inset, y0 + inset, x1 - inset, y1 - inset, pal::kOliveDark, pal::kOliveLight,
                 1);
     }
 }
 
-void DrawDialog(Canvas& c, int x0, int y0, int x1, int y1, const std::string& caption) {
-    DrawPanel(c, x0, y0, x1, y1);
+void DrawDialog(Canvas& c, int x0, int y0, int x1, int y1, const std::string& caption, bool dark) {
+    DrawPanel(c, x0, y0, x1, y1, dark);
     if (caption.empty()) return;
     const int bar = 24;
     c.VerticalGradient(x0 + 5, y0 + 5, x1 - 5, y0 + 5 + bar, pal::kOliveLight, pal::kOliveDark);

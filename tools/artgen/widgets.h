@@ -10,9 +10,11 @@ namespace artgen {
 
 enum class ButtonState { kNormal, kHover, kPressed, kDisabled };
 
-// Olive frame, bevel and a parchment field; `caption` (may be empty) in a title bar.
-void DrawPanel(Canvas& c, int x0, int y0, int x1, int y1);
-void DrawDialog(Canvas& c, int x0, int y0, int x1, int y1, const std::string& caption);
+// Olive frame, bevel and a parchment field (a dark field for panels the game writes
+// white text on); `caption` (may be empty) in a title bar.
+void DrawPanel(Canvas& c, int x0, int y0, int x1, int y1, bool dark = false);
+void DrawDialog(Canvas& c, int x0, int y0, int x1, int y1, const std::string& caption,
+                bool dark = false);
 // The face of a button cell; the content (label or pictogram) is drawn by the caller
 // in the colour ButtonInk gives, shifted by ButtonShift.
 void DrawButtonFace(Canvas& c, int x0, int y0, int x1, int y1, ButtonState state,
