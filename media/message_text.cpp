@@ -19,8 +19,16 @@ constexpr size_t kMaxRubyBytes = 64;
 constexpr uint32_t kRedTextColor = MakePixel(192, 0, 0);
 constexpr uint32_t kOutlineColor = MakePixel(0, 0, 0);
 
+// The whole program waits, in slices, so that the window keeps answering the
+// desktop (events are taken in but not handled).
 void PlatformWait(uint32_t milliseconds) {
-    Platform().Sleep(milliseconds);
+    constexpr uint32_t kSlice = 50;
+    while (milliseconds > 0) {
+        const uint32_t slice = std::min(milliseconds, kSlice);
+        Platform().Sleep(slice);
+        Platform().PumpEvents();
+        milliseconds -= slice;
+    }
 }
 
 TMessageWait g_wait = PlatformWait;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/log.h"
+#include "platform/headless/headless_platform.h"
 #include "media/sjis.h"
 #include "media/text_draw.h"
 #include "script/script_vars.h"
@@ -233,6 +234,24 @@ TEST_F(MessageTextTest, LoneLeadByteAndAmpersandAtTheEnd) {
     Type("&");
     EXPECT_EQ(state_.TextPos, 1);
     EXPECT_EQ(state_.PenX, 38 + 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MessageWait, TheWholeProgramWaitsOnThePlatformClock) {
+    THeadlessPlatform platform;
+    SetPlatform(&platform);
+    SetMessageWait(nullptr);
+    TMessageText state;
+    TABitmap target(300, 100);
+    state.Start(38, 18);
+    const std::string message = "&W1234";
+    DrawNextChar(state, target, message);
+    EXPECT_EQ(platform.Ticks(), 1234u);
+    EXPECT_EQ(state.TextPos, 6);
+    SetPlatform(nullptr);
 }
 
 }  // namespace
