@@ -175,15 +175,13 @@ void DrawNumber(TABitmap& target, int x, int y, std::string_view text, const TAB
         for (int row = 0; row < strip.Height(); ++row) {
             for (int col = 0; col < cell_width; ++col) {
                 if (!target.Contains(dest_x + col, y + row)) continue;
-                uint32_t src = strip.Scanline(row)[src_x + col];
+                const uint32_t src = strip.Scanline(row)[src_x + col];
                 uint32_t& dst = target.Scanline(y + row)[dest_x + col];
-                int w = PixelTransparency(src) / 2 + 1;
-                auto mix = [w](int s, int t) {
-                    return static_cast<uint8_t>(((128 - w) * s + w * t) / 128);
-                };
-                dst = MakePixel(mix(PixelRed(src), PixelRed(dst)),
-                                mix(PixelGreen(src), PixelGreen(dst)),
-                                mix(PixelBlue(src), PixelBlue(dst)), PixelTransparency(dst));
+                const int t = PixelTransparency(src);
+                dst = MakePixel(BlendChannelHalfWeight(t, PixelRed(src), PixelRed(dst)),
+                                BlendChannelHalfWeight(t, PixelGreen(src), PixelGreen(dst)),
+                                BlendChannelHalfWeight(t, PixelBlue(src), PixelBlue(dst)),
+                                PixelTransparency(dst));
             }
         }
     }
