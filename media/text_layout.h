@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "media/string_list.h"
+
 using TTextLines = std::vector<std::string>;
 
 // Every "_" becomes a space and every "%" becomes "/" (data files cannot hold them).
@@ -19,6 +21,9 @@ std::string DisplayName(std::string_view text);
 // would begin the next piece stays at the end of this one, and every piece takes at
 // least one character (so even a Width below a character's size ends).
 void WrapLines(TTextLines& list, int width);
+inline void WrapLines(TStringList& list, int width) {
+    WrapLines(list.Lines(), width);
+}
 
 // DisplayName (Text) followed by 10 spaces, wrapped at 10 bytes: piece number Line
 // (empty when there is no such piece).
@@ -36,3 +41,6 @@ std::string SplitField(char separator, std::string_view text, int index);
 // it; a Separator that ends the text adds one empty field. Text ends at its first
 // zero byte. Empty Text or a zero Separator: 0, and List is left as it was.
 int SplitToList(std::string_view text, char separator, TTextLines& list);
+inline int SplitToList(std::string_view text, char separator, TStringList& list) {
+    return SplitToList(text, separator, list.Lines());
+}
