@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -59,7 +60,10 @@ class TFolderIndex {
         if (ec) return std::nullopt;
         std::lock_guard guard(lock_);
         Listing& listing = listings_[dir];
-        if (!listing.valid || listing.stamp != stamp) {
+        // File times come from a coarse clock: a folder changed within the last
+        // moments may change again without its time moving, so it is read afresh.
+        const bool recent = fs::file_time_type::clock::now() - stamp < std::chrono::seconds(2);
+        if (!listing.valid || listing.stamp != stamp || recent) {
             listing = Read(dir);
             listing.stamp = stamp;
         }

@@ -293,3 +293,43 @@ TEST_F(LoadersTest, DrawPictureFileBlendsByTransparency) {
 }
 
 }  // namespace
+
+namespace {
+
+// How names on disk are matched: exact spelling first, then Latin case folded,
+// against the UTF-8 name converted to Shift-JIS or, failing that, the raw bytes.
+TEST_F(LoadersTest, LooseNamesMatchLikeArchiveNames) {
+    WriteFile("sound/A.wav", "upper");
+    WriteFile("sound/a.wav", "lower");
+    WriteFile("sound/Mixed.Ogg", "mixed");
+    WriteFile(std::string("sound/") + SJ("地.wav"), "raw");  // a name on disk in Shift-JIS bytes
+    WriteFile("sound/地図.wav", "utf8");
+    struct Case {
+        std::string name, contents;
+    } cases[] = {
+        {"a.wav", "lower"},     {"A.wav", "upper"},    {"A.WAV", "upper"},
+        {"mixed.ogg", "mixed"}, {SJ("地.WAV"), "raw"}, {SJ("地図.WAV"), "utf8"},
+    };
+    TStgMemoryStream s(&SoundStorage, "SOUND\\");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(s.Load(c.name)) << SjisToUtf8(c.name);
+        EXPECT_EQ(StreamText(s), c.contents) << SjisToUtf8(c.name);
+    }
+    // "地" is 0x92 0x6E: folding its trail byte would wrongly match "0x92 0x4E".
+    std::string folded_trail = SJ("地.wav");
+    folded_trail[1] = 'N';
+    EXPECT_FALSE(s.Load(folded_trail));
+}
+
+TEST_F(LoadersTest, FilesAddedWhileRunningAreFound) {
+    WriteFile("graph/first.png", Png(Flat(1, 1, 0)));
+    TStgBitmap b;
+    ASSERT_TRUE(b.Load("FIRST.png"));
+    EXPECT_FALSE(b.HasAlpha);
+    WriteFile("graph/First_m.png", Png(Flat(1, 1, MakePixel(3, 3, 3))));
+    ASSERT_TRUE(b.Load("FIRST.png"));
+    EXPECT_TRUE(b.HasAlpha);
+    EXPECT_EQ(PixelTransparency(b.Pixel(0, 0)), 3);
+}
+
+}  // namespace
