@@ -245,6 +245,7 @@ void TMainForm::ProcessInput() {
 
 bool TMainForm::Iterate() {
     ProcessInput();
+    ForgetEndedStrategy();
     if (!closed_ && !steps_.empty()) {
         const int message = steps_.front();
         steps_.pop_front();
@@ -295,11 +296,20 @@ void TMainForm::FrameTick(TObject* Sender, int LagCount) {
     if (DebugMode) ShowDebugLabels();
     LastFrameTick = Platform().Ticks();
     ScriptVars[1010] = Random(256);
-    // The strategy mode is gone once the root no longer owns it.
-    if (SLGMode && std::find(RootMode->Children().begin(), RootMode->Children().end(), SLGMode) ==
-                       RootMode->Children().end())
-        SLGMode = nullptr;
+    ForgetEndedStrategy();
     if (CurMode == RootMode) RootStep();
+}
+
+void TMainForm::ForgetEndedStrategy() {
+    // The strategy mode is gone once the root no longer owns it: its queued steps and
+    // step handlers go with it.
+    if (!SLGMode) return;
+    const auto& children = RootMode->Children();
+    if (std::find(children.begin(), children.end(), SLGMode) != children.end()) return;
+    SLGMode = nullptr;
+    PurgeSteps();
+    OnPhaseStep = nullptr;
+    OnCombatStep = nullptr;
 }
 
 void TMainForm::ShowDebugLabels() {

@@ -78,7 +78,8 @@ class TMainForm : public TModeForm {
     void PostStep(int message);
     void PurgeSteps() { steps_.clear(); }
     size_t PendingSteps() const { return steps_.size(); }
-    // Set by the strategy mode while it exists.
+    // Set by the strategy mode while it exists; when it ends they are cleared and its
+    // queued steps dropped.
     std::function<void()> OnPhaseStep, OnCombatStep;
 
     // --- the loop ---
@@ -108,6 +109,7 @@ class TMainForm : public TModeForm {
   private:
     void ReadCommandLine(const std::vector<std::string>& args);
     void OpenStrategy();
+    void ForgetEndedStrategy();
     void OnActivate();
     void OnDeactivate();
     void SetGameCursor();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "shell/abitmap.h"
 
@@ -26,6 +27,7 @@ struct TSdlPlatform::TState {
     float wheel = 0;  // wheel motion not yet handed out as whole notches
     int pending_notches = 0;
     double next_frame = 0;  // when the next frame is due, in milliseconds
+    bool must_show = true;  // the window lost its contents: show the next frame even if unchanged
     SDL_AudioDeviceID audio = 0;
     TAudioFill fill;
 };
@@ -130,6 +132,7 @@ void TSdlPlatform::SetFullScreen(bool full_screen) {
     if (!s_->window || full_screen == s_->full_screen) return;
     if (SDL_SetWindowFullscreen(s_->window, full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         s_->full_screen = full_screen;
+    s_->must_show = true;
 }
 
 bool TSdlPlatform::FullScreen() const {
@@ -138,6 +141,15 @@ bool TSdlPlatform::FullScreen() const {
 
 void TSdlPlatform::Present(const TABitmap& frame, int left, int top) {
     if (!s_->renderer) return;
+    // A screen that redraws every frame mostly shows the same picture again; handing
+    // it to the display costs far more than comparing it, so unchanged frames stay.
+    const bool whole = left == 0 && top == 0 && frame.Width() == s_->window_image.Width() &&
+                       frame.Height() == s_->window_image.Height();
+    if (whole && !s_->must_show &&
+        std::memcmp(frame.Data(), s_->window_image.Data(),
+                    static_cast<size_t>(frame.Width()) * frame.Height() * 4) == 0)
+        return;
+    s_->must_show = false;
     CopyPixels(s_->window_image, left, top, frame, 0, 0, frame.Width(), frame.Height());
     SDL_UpdateTexture(s_->texture, nullptr, s_->window_image.Data(), s_->window_image.Width() * 4);
     SDL_SetRenderDrawColor(s_->renderer, 0, 0, 0, 255);
@@ -179,6 +191,7 @@ bool TSdlPlatform::PollEvent(TInputEvent& out) {
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESTORED:
+                        s_->must_show = true;
                         out.kind = TInputEvent::Kind::Repaint;
                         return true;
                     default:

@@ -216,9 +216,16 @@ TEST_F(MainFormTest, ThePointerOfTheStrategyModeIsClearedWhenItEnds) {
     form->RootMode->State = 5;
     Iterate();
     ASSERT_NE(form->SLGMode, nullptr);
+    int steps = 0;
+    form->OnPhaseStep = [&] { ++steps; };
+    form->PostStep(WM_PHASESTEP);
+    form->PostStep(WM_PHASESTEP);
     Current()->Finish(10);
-    Iterate(2);
+    Iterate();  // the strategy mode frees itself in this frame
     EXPECT_EQ(form->SLGMode, nullptr);
+    EXPECT_EQ(steps, 1) << "one step ran before the frame";
+    EXPECT_EQ(form->PendingSteps(), 0u) << "the rest went with the strategy mode";
+    EXPECT_FALSE(form->OnPhaseStep);
 }
 
 TEST_F(MainFormTest, EveryFrameDrawsOneRandomNumberIntoVariable1010) {
