@@ -1,0 +1,236 @@
+#include "tools/campaign/campaign_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "tools/campaign/campaign_font.h"
+
+namespace campaign {
+
+namespace {
+
+bool IsSeaArea(const AreaLayout& area) {
+    return area.index < kFirstTheatreArea;
+}
+
+uint8_t Clamp8(int v) {
+    return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
+
+// Small deterministic texture for the terrain.
+int Grain(int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 2246822519u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return static_cast<int>(h % 9) - 4;
+}
+
+// Distance of every sea pixel to the nearest land, capped.
+std::vector<int> CoastDistance(const WorldMap& map) {
+    const size_t n = map.land.size();
+    std::vector<int> dist(n, 1 << 20);
+    for (size_t i = 0; i < n; ++i) {
+        if (map.land[i]) dist[i] = 0;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 0; k < kMapWidth * kMapHeight; ++k) {
+            const int i = pass == 0 ? k : kMapWidth * kMapHeight - 1 - k;
+            const int x = i % kMapWidth, y = i / kMapWidth;
+            const int sx = pass == 0 ? -1 : 1;
+            int d = dist[i];
+            if (x + sx >= 0 && x + sx < kMapWidth) d = std::min(d, dist[i + sx] + 1);
+            if (y + sx >= 0 && y + sx < kMapHeight) d = std::min(d, dist[i + sx * kMapWidth] + 1);
+            dist[i] = d;
+        }
+    }
+    return dist;
+}
+
+uint32_t TerrainColour(const WorldMap& map, int x, int y) {
+    // Darker in the north (tundra), browner in the south (desert); kept dark so that
+    // the owner colours ORed over it stay strong.
+    const double north = static_cast<double>(kMapHeight - y) / kMapHeight;  // 1 at the top
+    const int g = Grain(x, y);
+    int r = static_cast<int>(22 + 22 * (1 - north)) + g;
+    int gr = static_cast<int>(30 + 6 * north) + g;
+    int b = static_cast<int>(18 + 10 * north) + g;
+    (void)map;
+    return MakePixel(Clamp8(r), Clamp8(gr), Clamp8(b));
+}
+
+}  // namespace
+
+TABitmap RenderMap(const WorldMap& map, LabelFont& font) {
+    TABitmap pic(kMapWidth, kMapHeight);
+    const std::vector<int> coast = CoastDistance(map);
+    for (int y = 0; y < kMapHeight; ++y) {
+        for (int x = 0; x < kMapWidth; ++x) {
+            const size_t i = static_cast<size_t>(y) * kMapWidth + x;
+            uint32_t c;
+            if (map.land[i]) {
+                c = TerrainColour(map, x, y);
+            } else {
+                const int d = std::min(coast[i], 40);
+                c = MakePixel(Clamp8(38 - d / 2), Clamp8(78 - d / 2), Clamp8(140 - d));
+                if (d == 1) c = MakePixel(96, 134, 178);
+            }
+            const int l = map.label[i];
+            if (l >= 0 && map.border[i]) {
+                const bool sea_here = !map.land[i];
+                bool against_other = false;
+                for (int k = 0; k < 4 && !against_other; ++k) {
+                    static const int dx[4] = {1, -1, 0, 0};
+                    static const int dy[4] = {0, 0, 1, -1};
+                    const int o = map.Label(x + dx[k], y + dy[k]);
+                    if (o >= 0 && o != l &&
+                        (map.land[static_cast<size_t>(y + dy[k]) * kMapWidth + x + dx[k]] != 0) ==
+                            !sea_here) {
+                        against_other = true;
+                    }
+                }
+                if (against_other) {
+                    if (sea_here) {
+                        if ((x + y) % 3 != 0) c = MakePixel(70, 104, 156);
+                    } else {
+                        c = MakePixel(0, 0, 0);
+                    }
+                }
+            }
+            pic.SetPixel(x, y, c);
+        }
+    }
+    for (const AreaLayout& area : map.areas) {
+        if (area.paint.x < 0) continue;
+        const bool sea = IsSeaArea(area);
+        const int height = sea ? 11 : 12;
+        const int width = font.Measure(area.name, height);
+        const int tx = std::clamp(area.paint.x - width / 2, 1, kMapWidth - width - 1);
+        const int ty = std::clamp(area.paint.y - height - 3, 1, kMapHeight - height - 1);
+        if (sea) {
+            font.Draw(pic, area.name, tx, ty, height, MakePixel(170, 200, 235));
+        } else {
+            font.Draw(pic, area.name, tx, ty, height, MakePixel(255, 255, 255), MakePixel(0, 0, 0));
+        }
+    }
+    // The map is drawn with the green key colour: it must not occur.
+    for (int y = 0; y < kMapHeight; ++y) {
+        uint32_t* row = pic.Scanline(y);
+        for (int x = 0; x < kMapWidth; ++x) {
+            if ((row[x] & 0xFFFFFF) == (MakePixel(0, 255, 0) & 0xFFFFFF))
+                row[x] = MakePixel(0, 254, 0);
+        }
+    }
+    return pic;
+}
+
+TABitmap RenderIndexMap(const WorldMap& map) {
+    TABitmap pic(kMapWidth, kMapHeight);
+    for (int y = 0; y < kMapHeight; ++y) {
+        for (int x = 0; x < kMapWidth; ++x) {
+            pic.SetPixel(x, y, map.Interior(x, y) ? kInsideColour : kBorderColour);
+        }
+    }
+    return pic;
+}
+
+TABitmap RenderClickMap(const WorldMap& map) {
+    TABitmap pic(kMapWidth, kMapHeight);
+    for (int y = 0; y < kMapHeight; ++y) {
+        for (int x = 0; x < kMapWidth; ++x) {
+            const int l = map.Label(x, y);
+            const uint32_t v = l >= 0 ? static_cast<uint32_t>(l + 1) * 16 : 0;
+            pic.SetPixel(x, y, MakePixel(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF));
+        }
+    }
+    return pic;
+}
+
+TABitmap RenderMiniMap(const WorldMap& map) {
+    TABitmap pic(kMiniWidth, kMiniHeight);
+    pic.Fill(MakePixel(8, 16, 40));
+    for (int y = 0; y < kMiniHeight; ++y) {
+        for (int x = 0; x < kMiniWidth; ++x) {
+            const size_t i = static_cast<size_t>(y) * kMiniWidth + x;
+            const int l = map.mini_label[i];
+            if (l < 0) continue;
+            if (l < kFirstTheatreArea) {
+                pic.SetPixel(x, y, MakePixel(20, 44, 92));
+            } else {
+                pic.SetPixel(x, y, map.mini_border[i] ? kBorderColour : kInsideColour);
+            }
+        }
+    }
+    return pic;
+}
+
+void RenderHighlight(const WorldMap& map, int area, TABitmap& picture, TABitmap& mask) {
+    const AreaLayout& a = map.areas[area];
+    const int w = std::max(1, a.box_x1 - a.box_x0 + 1), h = std::max(1, a.box_y1 - a.box_y0 + 1);
+    picture.SetSize(w, h);
+    mask.SetSize(w, h);
+    picture.Fill(MakePixel(255, 250, 190));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int mx = a.box_x0 + x, my = a.box_y0 + y;
+            uint8_t v = 255;  // see-through outside the area
+            if (map.Label(mx, my) == area) v = map.Interior(mx, my) ? 150 : 40;
+            mask.SetPixel(x, y, MakePixel(v, v, v));
+        }
+    }
+}
+
+TABitmap RenderTile(int pattern) {
+    TABitmap tile(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool line =
+                pattern == 1 ? ((x + y) % 4 == 0) : (((x - y) & 7) == 0 || ((x + y) & 7) == 0);
+            tile.SetPixel(x, y, line ? MakePixel(255, 255, 255) : MakePixel(0, 0, 0));
+        }
+    }
+    return tile;
+}
+
+void FloodFill(TABitmap& picture, int x, int y, uint32_t surface, uint32_t colour) {
+    auto same = [&](int px, int py) {
+        return picture.Contains(px, py) &&
+               (picture.Pixel(px, py) & 0xFFFFFF) == (surface & 0xFFFFFF);
+    };
+    if (!same(x, y) || (surface & 0xFFFFFF) == (colour & 0xFFFFFF)) return;
+    std::vector<std::pair<int, int>> stack{{x, y}};
+    while (!stack.empty()) {
+        auto [px, py] = stack.back();
+        stack.pop_back();
+        if (!same(px, py)) continue;
+        picture.SetPixel(px, py, colour);
+        stack.emplace_back(px + 1, py);
+        stack.emplace_back(px - 1, py);
+        stack.emplace_back(px, py + 1);
+        stack.emplace_back(px, py - 1);
+    }
+}
+
+TABitmap RenderOwnerPreview(const WorldMap& map, const TABitmap& visible, const TABitmap& index,
+                            const std::map<std::string, uint32_t>& colours) {
+    TABitmap fills = index;
+    for (const AreaLayout& area : map.areas) {
+        if (area.index < kFirstTheatreArea || area.paint.x < 0) continue;
+        auto it = colours.find(area.owner);
+        if (it == colours.end()) continue;
+        const uint32_t c = it->second;  // 0xBBGGRR
+        FloodFill(fills, area.paint.x, area.paint.y, kInsideColour,
+                  MakePixel(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    }
+    TABitmap out = visible;
+    for (int y = 0; y < out.Height(); ++y) {
+        uint32_t* row = out.Scanline(y);
+        const uint32_t* add = fills.Scanline(y);
+        for (int x = 0; x < out.Width(); ++x) row[x] = (row[x] | (add[x] & 0xFFFFFF));
+    }
+    return out;
+}
+
+}  // namespace campaign
