@@ -1,0 +1,23 @@
+#pragma once
+// The campaign as this build staged it for packing: build/content/stage/Text and
+// build/content/stage/Graph.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/abitmap.h"
+#include "world/world_loader.h"
+
+std::string StagePath(std::string_view archive, std::string_view name);
+std::optional<std::string> ReadStageFile(std::string_view archive, std::string_view name);
+// Decodes a staged picture by its extension; an empty picture when it is missing.
+TABitmap StagePicture(std::string_view name);
+
+// The staged text files, as the world loader reads them.
+class TStageWorldSource : public TWorldFileSource {
+  public:
+    std::optional<std::vector<std::string>> ReadTextLines(std::string_view name) override;
+    std::optional<std::string> ReadBytes(std::string_view name) override;
+};
