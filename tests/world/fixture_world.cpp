@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "media/log.h"
 #include "media/sjis.h"
 #include "media/string_list.h"
 #include "world/csv_text.h"
@@ -112,4 +113,32 @@ void WriteGameDir(const std::string& gameDir, const TDataFiles& files) {
         std::ofstream out(gameDir + "/text/" + name, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
+}
+
+void TLoadedWorldTest::SetUp() {
+    SetErrorLogFile("");
+    TMemoryWorldSource source(FixtureFiles());
+    auto error = StartNewWorld(world, source);
+    ASSERT_FALSE(error) << error->Text();
+    PlayerCamp = world.CampObjects[3];
+}
+
+TArea& TLoadedWorldTest::Area(const char* name) {
+    TArea* area = world.FindAreaObj(name);
+    EXPECT_NE(area, nullptr) << name;
+    return *area;
+}
+
+TCamp& TLoadedWorldTest::Camp(const char* name) {
+    TCamp* camp = world.FindCampObj(name);
+    EXPECT_NE(camp, nullptr) << name;
+    return *camp;
+}
+
+TButai& TLoadedWorldTest::Unit(const char* name) {
+    for (TButai* unit : world.AllButai) {
+        if (unit->Name.View() == name) return *unit;
+    }
+    ADD_FAILURE() << "no unit " << name;
+    return *world.AllButai.front();
 }

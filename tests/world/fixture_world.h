@@ -39,3 +39,15 @@ void WriteGameDir(const std::string& gameDir, const TDataFiles& files);
 
 // Replaces the first occurrence of `from` by `to` (the test fails when absent).
 void ReplaceOnce(std::string& text, const std::string& from, const std::string& to);
+
+#include <gtest/gtest.h>
+
+// The fixture world, loaded and set up for a new game.
+class TLoadedWorldTest : public ::testing::Test {
+  public:
+    void SetUp() override;
+    TArea& Area(const char* name);
+    TButai& Unit(const char* name);
+    TCamp& Camp(const char* name);
+    TWorld world;
+};

@@ -16,28 +16,7 @@
 
 namespace {
 
-class WorldSetUp : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        SetErrorLogFile("");
-        TMemoryWorldSource source(FixtureFiles());
-        auto error = StartNewWorld(world, source);
-        ASSERT_FALSE(error) << error->Text();
-    }
-    TArea& Area(const char* name) {
-        TArea* area = world.FindAreaObj(name);
-        EXPECT_NE(area, nullptr) << name;
-        return *area;
-    }
-    TButai& Unit(const char* name) {
-        for (TButai* unit : world.AllButai) {
-            if (unit->Name.View() == name) return *unit;
-        }
-        ADD_FAILURE() << "no unit " << name;
-        return *world.AllButai.front();
-    }
-    TWorld world;
-};
+using WorldSetUp = TLoadedWorldTest;
 
 TEST_F(WorldSetUp, CountsAndLookups) {
     EXPECT_EQ(AreaCount, 6);
