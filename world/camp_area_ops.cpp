@@ -255,3 +255,10 @@ bool HasHostile(const TArea& area, const TCamp& camp) {
 bool HasHostileStaying(const TArea& area, const TCamp& camp) {
     return HostileIn(area, camp, true);
 }
+
+TArea* PortSeaZone(const TArea& area) {
+    const int used = UsedNeighbourCount(*area.Rec);
+    if (used == 0 || area.World == nullptr) return nullptr;
+    TArea* sea = area.World->FindAreaObj(area.Rec->NeighbourNames[used - 1].View());
+    return sea != nullptr && IsSeaArea(*sea) ? sea : nullptr;
+}

@@ -54,11 +54,17 @@ TStrongest StrongestCamp(const TArea& area);
 bool UnderAirborneAttack(const TInst& inst);
 bool HasHostile(const TArea& area, const TCamp& camp);
 bool HasHostileStaying(const TArea& area, const TCamp& camp);
+// The sea area named by the last used neighbour entry (a coastal area's port sea
+// zone), or nullptr when there is none or it is no sea area.
+TArea* PortSeaZone(const TArea& area);
 
 // --- units -----------------------------------------------------------------
 int UnitPower(const TButai& unit);
 int RepairEstimate1(const TButai& unit);
 int RepairEstimate2(const TButai& unit);
+// Level-up after a battle: with one chance in two (Random(10) below 5) the attack
+// experience rises when the attacks allow it, otherwise the defence experience.
+void TrainUnit(TButai& unit);
 
 void SetCamp(TButai& unit, TCamp* camp);
 void SetArea(TButai& unit, TArea* area);

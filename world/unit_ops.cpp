@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/log.h"
+#include "media/random.h"
 #include "media/sjis.h"
 #include "world/operations.h"
 #include "world/tables.h"
@@ -90,6 +91,18 @@ int RepairEstimate1(const TButai& unit) {
 
 int RepairEstimate2(const TButai& unit) {
     return unit.Arms != nullptr ? RepairEstimate(unit, unit.Arms->Price2) : 0;
+}
+
+void TrainUnit(TButai& unit) {
+    if (unit.Arms == nullptr) return;
+    int64_t total = 0;
+    for (int32_t attack : unit.Arms->Attack) total += attack;
+    if (Random(10) < 5) {
+        if (total / 5 > unit.AttackExp) ++unit.AttackExp;
+    } else {
+        if (unit.Arms->Defense / 5 > unit.DefenseExp) ++unit.DefenseExp;
+    }
+    DebugLog("levelup");
 }
 
 void SetCamp(TButai& unit, TCamp* camp) {

@@ -120,8 +120,8 @@ void ShareCoastalPorts(TWorld& world) {
         TArea& a = *world.AreaObjects[i];
         const int used = UsedNeighbourCount(*a.Rec);
         if (used == 0 || a.Rec->Name.View() == SJ("アメリカ")) continue;
-        TArea* sea = world.FindAreaObj(a.Rec->NeighbourNames[used - 1].View());
-        if (sea == nullptr || !IsSeaArea(*sea)) continue;
+        TArea* sea = PortSeaZone(a);
+        if (sea == nullptr) continue;
         int free_slot = -1;
         for (int k = 1; k < kSlotCount && free_slot < 0; ++k) {
             if (SlotTypeIs(*sea, k, EmptySlotTypeName())) free_slot = k;

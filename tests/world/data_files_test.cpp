@@ -51,7 +51,6 @@ TEST(CsvFields, SplitTable) {
         {"\"ab\"cd,e", {"ab", "cd", "e"}},
         {"", {}},
         {"   ", {}},
-        {std::string("a\0b,c", 5).c_str(), {"a"}},
     };
     for (const TCase& c : cases) EXPECT_EQ(SplitCsvFields(c.row), c.fields) << c.row;
     EXPECT_EQ(SplitCsvFields(std::string_view("a\0b,c", 5)), (std::vector<std::string>{"a"}));
