@@ -150,7 +150,7 @@ class TSource : public TWorldFileSource {
 };
 
 // Uses every part of an accepted world the way play does.
-inline void Exercise(TWorld& world) {
+inline void Exercise(TWorld& world, bool everyUnitPlaced = true) {
     for (int i = 0; i < AreaCount; ++i) {
         TArea& area = *world.AreaObjects[i];
         if (area.Owner == nullptr) std::abort();
@@ -176,7 +176,8 @@ inline void Exercise(TWorld& world) {
     }
     const TButaiList units = world.AllButai;
     for (TButai* unit : units) {
-        if (unit->Arms == nullptr || unit->Area == nullptr || unit->Base == nullptr) std::abort();
+        if (unit->Arms == nullptr) std::abort();
+        if (everyUnitPlaced && (unit->Area == nullptr || unit->Base == nullptr)) std::abort();
         (void)UnitPower(*unit);
         (void)RepairEstimate1(*unit);
         (void)Replenish(*unit);

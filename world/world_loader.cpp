@@ -113,6 +113,8 @@ void CreateAreas(TWorld& world) {
     }
 }
 
+}  // namespace
+
 // A coastal area's port (flags exactly 3) is also shown in the sea area its last
 // neighbour names, in that area's first free slot.
 void ShareCoastalPorts(TWorld& world) {
@@ -141,6 +143,8 @@ void ShareCoastalPorts(TWorld& world) {
         sea->SlotShared[free_slot] = 1;
     }
 }
+
+namespace {
 
 void BoostCapitals(TWorld& world) {
     for (int c = 3; c < CampCount; ++c) {

@@ -43,5 +43,9 @@ void CommitWorldTables(const TWorldData& data);
 // the committed tables (any previous objects of `world` are freed first).
 void SetUpNewWorld(TWorld& world, const TWorldData& data);
 
+// Shares each coastal port (flags exactly 3) with the sea area its last neighbour
+// names, in that area's first free slot 1..4 (skipped when there is none).
+void ShareCoastalPorts(TWorld& world);
+
 // LoadWorldData, then on success CommitWorldTables and SetUpNewWorld.
 std::optional<TWorldLoadError> StartNewWorld(TWorld& world, TWorldFileSource& source);
