@@ -23,6 +23,12 @@ namespace {
 
 uint64_t names_generation = 1;
 
+// Lets the index be searched with a string_view, without building a string.
+struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 // Maps each key to the first index holding it. Built for one generation and one
 // count; a hit is checked against the record before it is trusted.
 class TNameIndex {
@@ -31,7 +37,7 @@ class TNameIndex {
     int Find(std::string_view name, int count, KeyOf key_of) {
         if (count < 0) count = 0;
         if (generation_ != names_generation || count_ != count) Rebuild(count, key_of);
-        auto hit = first_.find(std::string(name));
+        auto hit = first_.find(name);
         if (hit != first_.end()) {
             if (hit->second < count && key_of(hit->second) == name) return hit->second;
         }
@@ -56,7 +62,7 @@ class TNameIndex {
         count_ = count;
     }
 
-    std::unordered_map<std::string, int> first_;
+    std::unordered_map<std::string, int, TNameHash, std::equal_to<>> first_;
     uint64_t generation_ = 0;
     int count_ = -1;
 };

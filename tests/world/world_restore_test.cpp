@@ -1,10 +1,11 @@
 // Restoring saved units onto a world built from the data files.
+#include "world/world_restore.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/world/fixture_world.h"
 #include "world/operations.h"
 #include "world/tables.h"
-#include "world/world_restore.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ TEST_F(WorldRestore, RefusesBlocksTheWorldCannotHold) {
         {"unknown carrier", [](auto& b) { b[2].CarrierId = 999; }},
         {"carried by itself", [](auto& b) { b[0].CarrierId = b[0].Id; }},
         {"carrier and cargo carry each other", [](auto& b) { b[4].CarrierId = b[2].Id; }},
-        {"more cargo than places", [](auto& b) {
+        {"more cargo than places",
+         [](auto& b) {
              for (int i = 0; i < 4; ++i) {
                  TButaiRec extra = b[2];
                  extra.Id = 100 + i;

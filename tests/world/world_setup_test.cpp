@@ -34,6 +34,27 @@ TEST_F(WorldSetUp, CountsAndLookups) {
     EXPECT_EQ(NextButaiId, 8);
 }
 
+TEST_F(WorldSetUp, LookupsFollowRenamedRecords) {
+    ASSERT_EQ(FindArea("RedCity"), 3);
+    AreaTable[3].Name.Set("Crimson");
+    EXPECT_EQ(FindArea("Crimson"), 3);
+    EXPECT_EQ(FindArea("RedCity"), -1);
+    // Duplicates give the first match, as a scan would.
+    AreaTable[5].Name.Set("BlueCity");
+    EXPECT_EQ(FindArea("BlueCity"), 1);
+    AreaTable[0].Name.Set("BlueCity");
+    NoteWorldNamesChanged();
+    EXPECT_EQ(FindArea("BlueCity"), 0);
+    // A shorter table hides the rows beyond its count.
+    AreaCount = 2;
+    EXPECT_EQ(FindArea("Crimson"), -1);
+    AreaCount = 6;
+    EXPECT_EQ(FindArea("Crimson"), 3);
+    ArmsTable[0].Name.Set("Musket");
+    EXPECT_EQ(FindArms("Musket"), 0);
+    EXPECT_EQ(FindArms("Rifles"), -1);
+}
+
 TEST_F(WorldSetUp, AreaRowsAndOwners) {
     TArea& blue = Area("BlueCity");
     EXPECT_EQ(blue.Owner, world.CampObjects[3]);
