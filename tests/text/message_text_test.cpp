@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "media/log.h"
-#include "platform/headless/headless_platform.h"
 #include "media/sjis.h"
 #include "media/text_draw.h"
+#include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
 
 namespace {
