@@ -45,8 +45,8 @@ void ForEachOutputPixel(TABitmap& target, int x, int y, const TTextMask& mask, i
     int ox0 = std::max(0, -x), oy0 = std::max(0, -y);
     int ox1 = std::min(width, target.Width() - x), oy1 = std::min(height, target.Height() - y);
     for (int oy = oy0; oy < oy1; ++oy) {
-        uint32_t* row = target.Scanline(y + oy) + x;
-        for (int ox = ox0; ox < ox1; ++ox) visit(row[ox], ox, oy);
+        uint32_t* row = target.Scanline(y + oy);
+        for (int ox = ox0; ox < ox1; ++ox) visit(row[x + ox], ox, oy);
     }
 }
 
