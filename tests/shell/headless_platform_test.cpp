@@ -1,0 +1,54 @@
+// The headless back end's clock, audio sink and pointer.
+
+#include "platform/headless/headless_platform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HeadlessPlatform, AdvancingTheClockRendersTheAudioOfThatTime) {
+    THeadlessPlatform platform;
+    int calls = 0;
+    int16_t next = 0;
+    ASSERT_TRUE(platform.StartAudio([&](int16_t* stereo, int frames) {
+        ++calls;
+        for (int i = 0; i < frames * 2; ++i) stereo[i] = next++;
+    }));
+    platform.Advance(1000);
+    EXPECT_EQ(platform.AudioSamples().size(), 44100u * 2);
+    EXPECT_GT(calls, 1) << "in pieces, as a device asks for them";
+    platform.ClearAudioSamples();
+    for (int i = 0; i < 10; ++i) platform.Advance(1);  // 44.1 frames a millisecond
+    EXPECT_EQ(platform.AudioSamples().size(), 441u * 2);
+    EXPECT_EQ(platform.AudioSamples().front(), static_cast<int16_t>(44100 * 2));
+    platform.Sleep(100);  // the program standing still also lets time pass
+    EXPECT_EQ(platform.Ticks(), 1110u);
+    EXPECT_EQ(platform.AudioSamples().size(), (441u + 4410u) * 2);
+    platform.StopAudio();
+    platform.Advance(1000);
+    EXPECT_EQ(platform.AudioSamples().size(), (441u + 4410u) * 2);
+}
+
+TEST(HeadlessPlatform, WithoutADeviceAudioDoesNotStart) {
+    THeadlessPlatform platform;
+    platform.SetAudioDeviceAvailable(false);
+    EXPECT_FALSE(platform.StartAudio([](int16_t*, int) {}));
+    EXPECT_FALSE(platform.AudioRunning());
+}
+
+TEST(HeadlessPlatform, AWarpMovesThePointerAndSendsAMotion) {
+    THeadlessPlatform platform;
+    platform.WarpMouse(70, 590);
+    TInputEvent e;
+    ASSERT_TRUE(platform.PollEvent(e));
+    EXPECT_EQ(e.kind, TInputEvent::Kind::MouseMove);
+    EXPECT_EQ(e.x, 70);
+    EXPECT_EQ(e.y, 590);
+    EXPECT_EQ(platform.PointerX(), 70);
+    EXPECT_EQ(platform.WarpCount(), 1);
+    platform.PushEvent({TInputEvent::Kind::Deactivate});
+    ASSERT_TRUE(platform.PollEvent(e));
+    EXPECT_FALSE(platform.Active());
+}
+
+}  // namespace
