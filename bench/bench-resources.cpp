@@ -6,13 +6,14 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // jpeglib.h needs size_t and FILE declared first.
@@ -28,18 +29,37 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own processor time, so that other programs on the machine do not
+// count (the work includes its system calls).
+double ThreadNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+double TimeOnce(const std::function<void()>& work) {
+    const double start = ThreadNs();
+    work();
+    return ThreadNs() - start;
+}
 
 // The best of `rounds` timings of `work`, in nanoseconds.
 double BestOf(int rounds, const std::function<void()>& work) {
     double best = 1e300;
-    for (int r = 0; r < rounds; ++r) {
-        const auto start = Clock::now();
-        work();
-        const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-        best = std::min(best, ns);
-    }
+    for (int r = 0; r < rounds; ++r) best = std::min(best, TimeOnce(work));
     return best;
+}
+
+// Best timings of two pieces of work measured in alternation, so that both see the
+// same state of the machine.
+std::pair<double, double> BestOfAlternating(int rounds, const std::function<void()>& a,
+                                            const std::function<void()>& b) {
+    double best_a = 1e300, best_b = 1e300;
+    for (int r = 0; r < rounds; ++r) {
+        best_a = std::min(best_a, TimeOnce(a));
+        best_b = std::min(best_b, TimeOnce(b));
+    }
+    return {best_a, best_b};
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -169,8 +189,8 @@ void BenchDecode(const std::string& dir) {
     } cases[] = {{"png", &png, BarePng}, {"jpeg", &jpeg, BareJpeg}};
     for (const Case& c : cases) {
         const std::string member = std::string("bg.") + (c.bytes == &png ? "png" : "jpg");
-        const double bare = BestOf(30, [&] { c.bare(*c.bytes, pixels); });
-        const double loader = BestOf(30, [&] { picture.Load(member); });
+        const auto [bare, loader] = BestOfAlternating(
+            40, [&] { c.bare(*c.bytes, pixels); }, [&] { picture.Load(member); });
         std::printf("picture_decode_%s_bare_ms = %.3f\n", c.name, bare / 1e6);
         std::printf("picture_decode_%s_loader_ms = %.3f\n", c.name, loader / 1e6);
         std::printf("picture_decode_%s_ratio = %.4f\n", c.name, loader / bare);
