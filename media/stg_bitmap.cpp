@@ -72,7 +72,8 @@ void TStgBitmap::ShowPlaceholder(std::string_view name, int width, int height) {
     std::string line = "picture not found: ";
     line += name;
     LogError(line);
-    SetSize(std::max(width, 1), std::max(height, 1));
+    // The size comes from the caller's cell layout, which may come from data files.
+    SetSize(std::clamp(width, 1, kPlaceholderMaxSide), std::clamp(height, 1, kPlaceholderMaxSide));
     Fill(kPlaceholderColour);
     HasAlpha = false;
 }

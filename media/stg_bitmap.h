@@ -23,6 +23,7 @@
 
 constexpr uint32_t kPlaceholderColour = MakePixel(255, 0, 255);
 constexpr int kPlaceholderSize = 32;
+constexpr int kPlaceholderMaxSide = 4096;
 
 class TStgBitmap : public TABitmap {
   public:

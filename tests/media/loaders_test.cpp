@@ -242,6 +242,9 @@ TEST_F(LoadersTest, MissingPictureShowsAPlaceholderAndLogs) {
     EXPECT_EQ(b.Pixel(39, 23), kPlaceholderColour);
     EXPECT_FALSE(b.HasAlpha);
     EXPECT_NE(ErrorLog().find("Err:picture not found: Ic_Bnone.png"), std::string::npos);
+    EXPECT_FALSE(b.LoadPlain("none.bmp", -5, 1 << 30));  // sizes from bad data stay sane
+    EXPECT_EQ(b.Width(), 1);
+    EXPECT_EQ(b.Height(), kPlaceholderMaxSide);
 }
 
 TEST_F(LoadersTest, DamagedPicturesRaiseAnErrorNamingTheFile) {
