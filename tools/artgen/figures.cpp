@@ -35,7 +35,7 @@ void Arm(Canvas& c, Point shoulder, Point elbow, Point hand, Colour sleeve, Colo
 }
 
 void Face(Canvas& c, const Figure& f, Colour skin) {
-    const float ey = 188;
+    const float ey = 193;
     for (float side : {-1.0f, 1.0f}) {
         float ex = kCx + side * 23;
         c.FillEllipse(ex, ey, 9, 5, Hex(0xf4f0e8));
@@ -46,7 +46,7 @@ void Face(Canvas& c, const Figure& f, Colour skin) {
                       : f.mood == Mood::kWorried                       ? -5
                                                                        : 0;
         Colour brow = Scale(Hex(f.hair), 0.7f);
-        c.Line({ex + side * 12, ey - 16}, {ex - side * 10, ey - 16 + inner}, 4, brow);
+        c.Line({ex + side * 12, ey - 12}, {ex - side * 10, ey - 12 + inner * 0.7f}, 4, brow);
     }
     c.Line({kCx + 2, 192}, {kCx - 5, 214}, 2.5f, Scale(skin, 0.72f));
     c.Line({kCx - 5, 214}, {kCx + 5, 217}, 2.5f, Scale(skin, 0.72f));
@@ -295,6 +295,11 @@ Canvas DrawFigure(const Figure& f) {
                    {kCx + 46, 150},
                    {kCx - 46, 150}},
                   Hex(f.hair));
+    // Shade under the chin and a soft shadow of the cap's peak on the forehead.
+    c.FillEllipse(kCx, 262, 34, 10, Hex(0x000000), 0.18f);
+    if (f.headgear == Headgear::kPeakedCap || f.headgear == Headgear::kNavalCap ||
+        f.headgear == Headgear::kStarCap)
+        c.FillEllipse(kCx, 176, 52, 9, Hex(0x000000), 0.16f);
     Face(c, f, skin);
     Headwear(c, f, uni, trim);
 

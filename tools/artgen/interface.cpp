@@ -52,7 +52,6 @@ void NumberFont(Canvas& c, int cw, int ch, const std::string& colour) {
     TextStyle s{ch, ink, true, true, pal::kInk, Align::kCentre};
     for (size_t i = 0; i < glyphs.size(); ++i) {
         std::string g(1, glyphs[i]);
-        if (g == "x") g = "×";
         DrawLabel(c, i * cw + cw / 2.0f, 0, g, s);
     }
 }

@@ -220,6 +220,12 @@ void DrawSpecial(Canvas& c, const std::string& name, int cw, int ch, int cols, i
                 DrawWell(c, x + (i % 3) * 100, 40 + (i / 3) * 80, x + (i % 3) * 100 + 96,
                          116 + (i / 3) * 80);
         }
+        // Sides: own units on the left, the enemy on the right, front rows on top.
+        c.FillRect(307, 40, 329, 196, pal::kOliveDark);
+        DrawLabel(c, 318, 108, "VS",
+                  TextStyle{12, pal::kGold, true, false, pal::kInk, Align::kCentre});
+        c.FillRect(10, 196, 306, 206, Hex(0x3a5030));
+        c.FillRect(330, 196, 626, 206, Hex(0x6a3028));
         c.FillRect(10, 210, cw - 10, ch - 10, Hex(0x2c3124));
         c.Bevel(10, 210, cw - 10, ch - 10, pal::kOliveDark, pal::kOliveLight, 1);
     } else if (name.rfind("Pnl_cb_", 0) == 0) {
