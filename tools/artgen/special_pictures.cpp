@@ -173,12 +173,8 @@ void DrawSpecial(Canvas& c, const std::string& name, int cw, int ch, int cols, i
                     Scale(faces[k], 0.6f), 1, k == 2);
         }
     } else if (name == "Pnl_Tag0.jpg") {
-        // A see-through face: only the strength and morale bar frames are solid (whole
-        // 8 × 8 blocks keep the key; the code draws the rest onto the key).
-        for (int k = 0; k < 4; ++k) {
-            c.FillRect(k * cw + 40, 8, k * cw + 80, 24, Hex(0x202418));
-            c.Frame(k * cw + 44, 12, k * cw + 78, 22, pal::kKhakiDark);
-        }
+        // The face is all key colour: the tag under it shows its frame and hover state,
+        // and the unit's icon, bars and texts are drawn onto the face by the game.
     } else if (name == "Pnl_NoScout.jpg") {
         DrawPanel(c, 0, 0, cw, ch);
         c.Shade(5, 5, cw - 5, ch - 5,
