@@ -19,6 +19,13 @@ Canvas DawnSea() {
     Sun(c, 640, 320, 34, Hex(0xfff0c0), Hex(0xffc070));
     Clouds(c, 40, 260, Hex(0xf8d0a8), Hex(0x8a6a78), 0.45f, 11);
     Sea(c, 330, Hex(0xb08a78), Hex(0x283848), 12, 0.8f);
+    // The sun's path on the water: broken warm glints under the disc.
+    c.Shade(300, 331, 980, kH, [&](int x, int y) {
+        float spread = 30 + (y - 330) * 0.45f;
+        float across = std::exp(-std::pow((x - 640) / spread, 2.0f));
+        float glint = std::clamp((SmoothNoise(x / 9.0f, y / 2.0f, 13) - 0.55f) * 5, 0.0f, 0.8f);
+        return Mix(c.At(x, y), Hex(0xffd8a0), across * glint * (1 - (y - 330) / 400.0f));
+    });
     return c;
 }
 
@@ -56,29 +63,46 @@ Canvas Cliffs() {
 
 Canvas Harbour() {
     Canvas c(kW, kH);
-    Sky(c, Hex(0x5a7088), Hex(0xc0beb0), 360);
+    Sky(c, Hex(0x5a7088), Hex(0xc0beb0), 340);
     Clouds(c, 30, 250, Hex(0xdedcd2), Hex(0x7a7e84), 0.4f, 41);
-    Ridge(c, 360, 50, Hex(0x4a5248), 42, 200, 380);
-    // Cranes.
+    Ridge(c, 340, 50, Hex(0x4a5248), 42, 200, 372);
+    // The far quay with sheds and cranes, then the harbour water.
+    c.FillRect(0, 352, kW, 372, Hex(0x4a4640));
+    for (int i = 0; i < 4; ++i) {
+        int x = 30 + i * 120;
+        c.FillRect(x, 322, x + 90, 352, Hex(0x5a5248));
+        c.FillPolygon({{float(x - 4), 324}, {x + 45.0f, 306}, {x + 94.0f, 324}}, Hex(0x3a3430));
+    }
     for (int i = 0; i < 3; ++i) {
-        float x = 90 + i * 130;
-        c.FillRect(int(x), 180, int(x) + 8, 380, Hex(0x2c3034));
-        c.Line({x, 190}, {x + 110, 200}, 6, Hex(0x2c3034));
-        c.Line({x + 100, 200}, {x + 100, 300}, 1.5f, Hex(0x2c3034));
+        float x = 110 + i * 150;
+        c.FillRect(int(x), 170, int(x) + 8, 352, Hex(0x2c3034));
+        c.Line({x, 180}, {x + 110, 190}, 6, Hex(0x2c3034));
+        c.Line({x + 100, 190}, {x + 100, 290}, 1.5f, Hex(0x2c3034));
     }
-    // A warship at the quay: hull, superstructure, funnel, guns.
-    Colour steel = Hex(0x59636b);
-    c.FillPolygon({{420, 330}, {960, 330}, {990, 300}, {1000, 300}, {975, 380}, {440, 380}}, steel);
-    c.FillRect(560, 280, 760, 330, Scale(steel, 1.1f));
-    c.FillRect(610, 230, 700, 280, Scale(steel, 1.15f));
-    c.FillRect(720, 250, 748, 290, Scale(steel, 0.9f));
-    c.FillRect(645, 150, 652, 230, Scale(steel, 0.8f));
-    for (float gx : {480.0f, 850.0f}) {
-        c.FillRect(int(gx), 305, int(gx) + 50, 330, Scale(steel, 1.05f));
-        c.Line({gx + 25, 312}, {gx + 95, 305}, 5, Scale(steel, 0.7f));
+    Sea(c, 372, Hex(0x5a6a6c), Hex(0x1c282c), 43, 0.6f);
+    // A warship at anchor: dark hull with its waterline, superstructure, funnel, guns.
+    const Colour steel = Hex(0x59636b), hull = Hex(0x3c444a);
+    const float water = 450;
+    c.FillPolygon({{430, 390}, {950, 390}, {1000, 362}, {1010, 362}, {985, water}, {450, water}},
+                  hull);
+    c.FillRect(440, int(water) - 12, 990, int(water), Hex(0x5a2a24));
+    for (int i = 0; i < 24; ++i) c.FillEllipse(470 + i * 20.0f, 404, 2.2f, 2.2f, Hex(0x1a1e20));
+    c.FillRect(560, 342, 760, 390, Scale(steel, 1.1f));
+    c.FillRect(610, 292, 700, 342, Scale(steel, 1.15f));
+    c.FillRect(720, 308, 750, 350, Scale(steel, 0.85f));
+    c.FillRect(645, 200, 651, 292, Scale(steel, 0.8f));
+    c.Line({648, 210}, {560, 300}, 1, Hex(0x2a2e30));
+    c.Line({648, 210}, {900, 340}, 1, Hex(0x2a2e30));
+    for (float gx : {480.0f, 860.0f}) {
+        c.FillRect(int(gx), 366, int(gx) + 54, 390, Scale(steel, 1.05f));
+        c.Line({gx + 27, 374}, {gx + (gx < 600 ? -50 : 100), 368}, 5, Scale(steel, 0.7f));
     }
-    c.FillRect(0, 380, kW, 420, Hex(0x4a4640));
-    Sea(c, 420, Hex(0x48585c), Hex(0x202c30), 43, 0.5f);
+    // Its reflection, broken by the waves.
+    c.Shade(440, int(water), 990, int(water) + 60, [&](int x, int y) {
+        Colour under = c.At(x, y);
+        float wave = SmoothNoise(x / 30.0f, y / 3.0f, 44);
+        return Mix(under, Scale(hull, 0.7f), 0.45f * (1 - (y - water) / 60) * wave);
+    });
     return c;
 }
 

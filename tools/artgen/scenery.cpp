@@ -32,8 +32,13 @@ void Clouds(Canvas& c, int y0, int y1, Colour light, Colour shade, float cover, 
 }
 
 void Sun(Canvas& c, float x, float y, float radius, Colour core, Colour glow) {
-    for (int i = 8; i >= 1; --i)
-        c.FillEllipse(x, y, radius * (1 + i * 0.5f), radius * (1 + i * 0.5f), glow, 0.06f);
+    // A smooth glow falling off with distance, then the disc itself.
+    const float reach = radius * 6;
+    for (int py = std::max(0, int(y - reach)); py < std::min(c.Height(), int(y + reach)); ++py)
+        for (int px = std::max(0, int(x - reach)); px < std::min(c.Width(), int(x + reach)); ++px) {
+            float d = std::hypot(px - x, py - y) / radius;
+            if (d > 1) c.Blend(px, py, glow, 0.55f * std::exp(-(d - 1) * 0.9f));
+        }
     c.FillEllipse(x, y, radius, radius, core);
 }
 
