@@ -105,7 +105,13 @@ bool TOggDecoder::DecodeMore() {
         const long got = ov_read(&file_->vorbis, reinterpret_cast<char*>(pcm), kDecodeChunk,
                                  /*bigendianp=*/0, /*word=*/2, /*sgned=*/1, &link);
         if (got == OV_HOLE) continue;
-        if (got <= 0) return false;
+        if (got < 0) {
+            // After a damaged link the library's state is not fit for more
+            // decoding, not even after a seek: the sound ends here for good.
+            damaged_ = true;
+            return false;
+        }
+        if (got == 0) return false;
         return converter_->Put(pcm, static_cast<int>(got / frame_bytes));
     }
     return false;
@@ -128,6 +134,7 @@ int TOggDecoder::Read(int16_t* stereo, int frames) {
 }
 
 bool TOggDecoder::Rewind() {
+    if (damaged_) return false;
     if (at_start_) return true;
     if (ov_pcm_seek(&file_->vorbis, 0) != 0) return false;
     converter_->Clear();

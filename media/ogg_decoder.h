@@ -36,4 +36,5 @@ class TOggDecoder : public TPcmSource {
     int channels_ = 0;
     bool at_start_ = true;  // nothing read since opening or the last rewind
     bool ended_ = false;    // the decoder has nothing more; the converter was flushed
+    bool damaged_ = false;  // decoding failed; the stream cannot be played again
 };

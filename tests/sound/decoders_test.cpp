@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "media/ogg_decoder.h"
 #include "platform/common/wav_decoder.h"
@@ -93,6 +95,28 @@ TEST(OggDecoder, ACutFilePlaysUpToTheCutAndLoops) {
     EXPECT_LT(pcm.size(), 2u * 5 * 44100);
     ASSERT_TRUE(decoder->Rewind());
     EXPECT_EQ(ReadAll(*decoder), pcm);
+}
+
+// Found by fuzzing: in this file the library meets a damaged link. Decoding on
+// after that, or after seeking back to loop, divided by zero inside the library.
+TEST(OggDecoder, ADamagedLinkEndsTheSoundForGood) {
+    std::ifstream in(TARVEX_TEST_DATA "/sound/damaged_link.ogg", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty());
+    std::string error;
+    auto decoder = TOggDecoder::Open(bytes, error);
+    ASSERT_NE(decoder, nullptr) << error;
+    ReadAll(*decoder);
+    EXPECT_FALSE(decoder->Rewind());
+    int16_t more[2 * 16];
+    EXPECT_EQ(decoder->Read(more, 16), 0);
+
+    TAudioMixer mixer;
+    mixer.SetSource(0, TOggDecoder::Open(bytes, error));
+    mixer.Play(0, /*loop=*/true, 1.0f);
+    std::vector<int16_t> out(2 * 4096);
+    for (int i = 0; i < 8; ++i) mixer.Fill(out.data(), 4096);
+    EXPECT_FALSE(mixer.Playing(0)) << "a looping track that cannot restart stops";
 }
 
 TEST(WavDecoder, ConvertsEachEncodingToTheOutputFormat) {
