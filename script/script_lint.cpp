@@ -30,7 +30,6 @@ struct TLintLine {
 
 struct TLintFile {
     std::string Path;
-    std::vector<std::string> Raw;
     std::vector<TLintLine> Kept;
     std::vector<std::pair<int, std::string>> Adds;  // line number, ADD name
 };
@@ -106,7 +105,6 @@ class TLinter {
     void CheckVariable(const TLintFile& file, int number, std::string_view text);
     void CheckBlocks(const TLintFile& file);
     void CheckCommandArguments(const TLintFile& file, const TLintLine& line);
-    void CheckLabels();
     std::vector<TProgramLine> Program(TLintFile& root, bool main);
     void CheckClosedLoops(const std::vector<TProgramLine>& program,
                           const std::vector<std::vector<int>>& next);
@@ -132,9 +130,9 @@ TLintFile* TLinter::Load(const std::string& given_path) {
     order_.push_back(path);
     TLintFile& file = files_[path];
     file.Path = path;
-    file.Raw = SplitTextLines(*bytes);
-    for (size_t i = 0; i < file.Raw.size(); ++i) {
-        const std::string_view text = LeftTrimScript(file.Raw[i]);
+    const std::vector<std::string> raw = SplitTextLines(*bytes);
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const std::string_view text = LeftTrimScript(raw[i]);
         const int number = static_cast<int>(i + 1);
         const std::string upper = UpperScript(text);
         if (!FilterKeepsLine(upper, kSceneCommandNames)) {
