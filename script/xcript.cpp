@@ -94,6 +94,7 @@ void TXcript::ClearLines() {
 }
 
 void TXcript::LoadScript(std::string_view file_name) {
+    ++load_count_;
     Position->ProgramCounter = 0;
     Position->GosubReturn = 0;
     Lines.clear();
@@ -530,6 +531,7 @@ bool TXcript::Step() {
         return true;
     }
     const int32_t index = pc;
+    const uint32_t loads = load_count_;
     DebugLog(Lines[index].Text);
     bool command;
     try {
@@ -539,7 +541,8 @@ bool TXcript::Step() {
         command = table_[index].Keyword == TKeyword::None;
         if (command && CurrentOp) CurrentOp->Cancel();
     }
-    ++Position->ProgramCounter;
+    // A command that loaded another script has set the counter for it already.
+    if (load_count_ == loads) ++Position->ProgramCounter;
     if (command) {
         keyword_steps_ = 0;
         loop_reported_ = false;

@@ -170,7 +170,8 @@ class TXcript {
     std::vector<std::string> command_names_;
     std::unordered_map<std::string, TXcriptOperation*> command_index_;
     TGameStateRec own_position_{};
-    int32_t op_line_ = -1;  // the line that started CurrentOp
+    int32_t op_line_ = -1;     // the line that started CurrentOp
+    uint32_t load_count_ = 0;  // LoadScript calls, so Step knows a line loaded a script
     int keyword_steps_ = 0;
     bool loop_reported_ = false;
 };

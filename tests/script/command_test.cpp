@@ -97,6 +97,19 @@ TEST(ScriptCommands, ACommandWithoutHandlerDoesNotHoldTheScript) {
     EXPECT_EQ(h.Vars[1], 1);
 }
 
+TEST(ScriptCommands, ACommandThatLoadsAScriptStartsItAtItsFirstLine) {
+    TScriptHarness h;
+    h.AddFile("next.txt", "INC #1\nINC #2");
+    h.Script.AddCommand("NEXT", [&h](TXcriptOperation& op, const TScriptLine&) {
+        op.Finish();
+        h.Script.LoadScript("next.txt");
+    });
+    h.Load("NEXT");
+    h.RunToEnd();
+    EXPECT_EQ(h.Vars[1], 1);
+    EXPECT_EQ(h.Vars[2], 1);
+}
+
 TEST(ScriptCommands, FaultInAHandlerIsReportedAndTheScriptMovesOn) {
     TScriptHarness h;
     int calls = 0;
