@@ -84,6 +84,34 @@ TEST_F(LintFixture, SoundScriptsGiveNoMessages) {
     EXPECT_EQ(Lint({main}), std::vector<std::string>{});
 }
 
+TEST_F(LintFixture, TheScenarioSkeletonIsClean) {
+    const std::string main = Write("mainscr.txt",
+                                   "IF (#1002=0)\nTHEN\nGOTO EP0\nENDIF\n"
+                                   "IF (#1002=14)\nTHEN\nGOTO EP14\nENDIF\n"
+                                   "IF (#1002=6)\nTHEN\nGOTO EP6\nENDIF\n"
+                                   "GOTO MAIN_END\n"
+                                   ":EP0\nIF (#1001=1) (#200=0)\nTHEN\nSET #200 = 1\n"
+                                   "ADD sc_intro.txt\nGOTO S_INTRO\nENDIF\n"
+                                   "IF (#1001=3)\nTHEN\nCREATEBUTAI 北港 歩兵 青国\n"
+                                   "SYSTEMMESSAGE 北港に増援が到着しました\nENDIF\n"
+                                   "DRAWLICENSE\nGOTO MAIN_END\n"
+                                   ":EP14\nIF (#1015=#1000) (#201=0)\nTHEN\nSET #201 = 1\n"
+                                   "ADD sc_battle.txt\nGOTO S_BATTLE\nENDIF\nGOTO MAIN_END\n"
+                                   ":EP6\nCHECKAREAISCAMP 青国 赤都 赤港\nIF (#1021=2)\nTHEN\n"
+                                   "ADD sc_end.txt\nGOTO S_END\nENDIF\nGOTO MAIN_END\n"
+                                   ":S_DONE_END\nGAMECLEAR\n"
+                                   ":MAIN_END\nERASEMSG\nERASESPRSTDALL\nRETURN2TITLE\n");
+    Write("sc_intro.txt",
+          ":S_INTRO\nPLAYBGM 2\nDRAWTRANSBG 1 rule01 1000\nDISPLAYMSGG 1\nDISPLAYMSGG 2\n"
+          "CROSSFADEBG\nFADEERASESTDALL\nGALLERYEND S01\nGOTO MAIN_END\n");
+    Write("sc_battle.txt", ":S_BATTLE\nDISPLAYMSGG 3\nGALLERYEND S02\nGOTO MAIN_END\n");
+    Write("sc_end.txt", ":S_END\nDISPLAYMSGG 4\nGALLERYEND S03\nGOTO S_DONE_END\n");
+    const std::string opening = Write("opening.txt",
+                                      "DRAWFADEBG 1 0 255 0\nPLAYBGM 1\nDISPLAYMSGG 1\nWAIT 500\n"
+                                      "FADEERASESTDALL\nEXITADV\n");
+    EXPECT_EQ(Lint({main, opening}), std::vector<std::string>{});
+}
+
 struct TLintCase {
     const char* script;   // the lines of mainscr.txt, which RETURN2TITLE ends
     const char* message;  // expected "line: text" (text may be a prefix)
