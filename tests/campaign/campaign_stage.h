@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "shell/abitmap.h"
@@ -14,6 +15,10 @@ std::string StagePath(std::string_view archive, std::string_view name);
 std::optional<std::string> ReadStageFile(std::string_view archive, std::string_view name);
 // Decodes a staged picture by its extension; an empty picture when it is missing.
 TABitmap StagePicture(std::string_view name);
+
+// Width and height from a staged picture's header (BMP, PNG or JPEG), without
+// decoding it; nothing when the file is missing or its header unreadable.
+std::optional<std::pair<int, int>> StagePictureSize(std::string_view name);
 
 // The staged text files, as the world loader reads them.
 class TStageWorldSource : public TWorldFileSource {

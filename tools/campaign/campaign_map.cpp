@@ -1,11 +1,11 @@
 #include "tools/campaign/campaign_map.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <queue>
 #include <set>
 #include <tuple>
 
@@ -109,6 +109,7 @@ struct Contact {
     int count = 0;
     long sum_x = 0;
     long sum_y = 0;
+    std::vector<MapPoint> pixels;  // pixels of the first area that touch the second
 };
 
 uint32_t PairKey(int a, int b) {
@@ -200,13 +201,21 @@ class Builder {
         return false;
     }
 
-    // Dijkstra from every seed at once; land regions grow over land, sea zones over sea.
+    // Dijkstra from every seed at once (integer step costs, so a bucket queue does);
+    // land regions grow over land, sea zones over sea.
     void GrowRegions() {
         const size_t n = static_cast<size_t>(kMapWidth) * kMapHeight;
         map_.label.assign(n, -1);
-        std::vector<double> cost(n, 1e300);
-        using Entry = std::tuple<double, int, int>;  // cost, pixel, area
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+        std::vector<int> cost(n, INT32_MAX);
+        std::vector<int16_t> claim(n, -1);
+        std::vector<std::vector<int>> buckets(1);
+        auto push = [&](int c, int p, int area) {
+            if (c >= cost[p]) return;
+            cost[p] = c;
+            claim[p] = static_cast<int16_t>(area);
+            if (static_cast<size_t>(c) >= buckets.size()) buckets.resize(c + 1);
+            buckets[c].push_back(p);
+        };
         for (size_t i = 0; i < sources_.areas.size(); ++i) {
             const AreaSource& src = sources_.areas[i];
             const uint8_t want = IsSea(src.kind) ? 0 : 1;
@@ -220,32 +229,41 @@ class Builder {
                             std::to_string(src.line) + ")");
                     continue;
                 }
-                const int p = static_cast<int>(At(sx, sy));
-                cost[p] = 0;
-                queue.emplace(0.0, p, static_cast<int>(i));
+                push(0, static_cast<int>(At(sx, sy)), static_cast<int>(i));
             }
         }
+        // Step costs of entering each pixel, straight and diagonal, before the weight.
+        std::vector<uint8_t> straight(n), diagonal(n);
+        for (size_t i = 0; i < n; ++i) {
+            const double noise =
+                Noise(static_cast<int>(i % kMapWidth), static_cast<int>(i / kMapWidth));
+            straight[i] = static_cast<uint8_t>(std::lround(10.0 * noise));
+            diagonal[i] = static_cast<uint8_t>(std::lround(14.1 * noise));
+        }
+        const int16_t* labels = map_.label.data();
+        const uint8_t* land = map_.land.data();
         static const int dx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
         static const int dy[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-        while (!queue.empty()) {
-            auto [c, p, area] = queue.top();
-            queue.pop();
-            if (map_.label[p] >= 0 || c > cost[p]) continue;
-            map_.label[p] = static_cast<int16_t>(area);
-            const int x = p % kMapWidth, y = p / kMapWidth;
-            const uint8_t ground = map_.land[p];
-            const double weight = sources_.areas[area].weight;
-            for (int k = 0; k < 8; ++k) {
-                const int nx = x + dx[k], ny = y + dy[k];
-                if (nx < 0 || ny < 0 || nx >= kMapWidth || ny >= kMapHeight) continue;
-                const int q = static_cast<int>(At(nx, ny));
-                if (map_.land[q] != ground || map_.label[q] >= 0) continue;
-                const double step = (k < 4 ? 1.0 : 1.4142) * Noise(nx, ny) / weight;
-                if (c + step < cost[q]) {
-                    cost[q] = c + step;
-                    queue.emplace(c + step, q, area);
+        for (size_t c = 0; c < buckets.size(); ++c) {
+            for (size_t k = 0; k < buckets[c].size(); ++k) {
+                const int p = buckets[c][k];
+                if (labels[p] >= 0 || cost[p] != static_cast<int>(c)) continue;
+                const int area = claim[p];
+                map_.label[p] = static_cast<int16_t>(area);
+                const int x = p % kMapWidth, y = p / kMapWidth;
+                const uint8_t ground = land[p];
+                const double weight = sources_.areas[area].weight;
+                for (int d = 0; d < 8; ++d) {
+                    const int nx = x + dx[d], ny = y + dy[d];
+                    if (nx < 0 || ny < 0 || nx >= kMapWidth || ny >= kMapHeight) continue;
+                    const int q = ny * kMapWidth + nx;
+                    if (land[q] != ground || labels[q] >= 0) continue;
+                    int step = d < 4 ? straight[q] : diagonal[q];
+                    if (weight != 1.0) step = static_cast<int>(step / weight + 0.5);
+                    push(static_cast<int>(c) + std::max(1, step), q, area);
                 }
             }
+            std::vector<int>().swap(buckets[c]);
         }
         int unclaimed_land = 0;
         for (size_t i = 0; i < n; ++i) {
@@ -322,14 +340,19 @@ class Builder {
                 }
                 static const int dx[4] = {1, -1, 0, 0};
                 static const int dy[4] = {0, 0, 1, -1};
-                std::set<int> seen;
+                int seen[4];
+                int seen_count = 0;
                 for (int k = 0; k < 4; ++k) {
                     const int b = map_.Label(x + dx[k], y + dy[k]);
-                    if (b < 0 || b == a || !seen.insert(b).second) continue;
+                    if (b < 0 || b == a ||
+                        std::find(seen, seen + seen_count, b) != seen + seen_count)
+                        continue;
+                    seen[seen_count++] = b;
                     Contact& c = contacts_[PairKey(a, b)];
                     ++c.count;
                     c.sum_x += x;
                     c.sum_y += y;
+                    c.pixels.push_back({x, y});
                 }
             }
         }
@@ -531,30 +554,22 @@ class Builder {
             if (sea < 0) continue;
             auto it = contacts_.find(PairKey(area.index, sea));
             if (it == contacts_.end()) continue;
-            MapPoint p = NearestContact(area.index, sea, it->second);
+            MapPoint p = NearestContact(it->second);
             area.port_mark = {p.x - 8, p.y - 8};
         }
     }
 
     // The contact pixel of a with b nearest to the contact's centroid.
-    MapPoint NearestContact(int a, int b, const Contact& c) const {
+    static MapPoint NearestContact(const Contact& c) {
         const double cx = static_cast<double>(c.sum_x) / c.count;
         const double cy = static_cast<double>(c.sum_y) / c.count;
-        const AreaLayout& area = map_.areas[a];
         MapPoint best;
         double best_d = 1e300;
-        for (int y = area.box_y0; y <= area.box_y1; ++y) {
-            for (int x = area.box_x0; x <= area.box_x1; ++x) {
-                if (map_.Label(x, y) != a) continue;
-                if (map_.Label(x + 1, y) != b && map_.Label(x - 1, y) != b &&
-                    map_.Label(x, y + 1) != b && map_.Label(x, y - 1) != b) {
-                    continue;
-                }
-                const double d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-                if (d < best_d) {
-                    best_d = d;
-                    best = {x, y};
-                }
+        for (const MapPoint& p : c.pixels) {
+            const double d = (p.x - cx) * (p.x - cx) + (p.y - cy) * (p.y - cy);
+            if (d < best_d) {
+                best_d = d;
+                best = p;
             }
         }
         return best;
@@ -566,7 +581,7 @@ class Builder {
                 const AreaLayout& other = map_.areas[b];
                 MapPoint at = area.paint;
                 auto it = contacts_.find(PairKey(area.index, b));
-                if (it != contacts_.end()) at = NearestContact(area.index, b, it->second);
+                if (it != contacts_.end()) at = NearestContact(it->second);
                 // Step back from the border towards the area's own paint point.
                 const double vx = area.paint.x - at.x, vy = area.paint.y - at.y;
                 const double len = std::sqrt(vx * vx + vy * vy);

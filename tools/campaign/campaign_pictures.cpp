@@ -105,14 +105,45 @@ TABitmap RenderMap(const WorldMap& map, LabelFont& font) {
     for (const AreaLayout& area : map.areas) {
         if (area.paint.x < 0) continue;
         const bool sea = IsSeaArea(area);
-        const int height = sea ? 11 : 12;
-        const int width = font.Measure(area.name, height);
-        const int tx = std::clamp(area.paint.x - width / 2, 1, kMapWidth - width - 1);
-        const int ty = std::clamp(area.paint.y - height - 3, 1, kMapHeight - height - 1);
+        // The largest size, and then the placement above or around the paint point,
+        // that keeps the name inside its own region; small regions get small names.
+        int best_height = 9, best_x = 0, best_y = 0;
+        double best_fit = -1;
+        for (int height : sea ? std::vector<int>{11, 10} : std::vector<int>{12, 11, 10, 9}) {
+            const int width = font.Measure(area.name, height);
+            for (int place = 0; place < 2; ++place) {
+                const int tx = std::clamp(area.paint.x - width / 2, 1, kMapWidth - width - 1);
+                const int ty =
+                    std::clamp(place == 0 ? area.paint.y - height - 3 : area.paint.y - height / 2,
+                               1, kMapHeight - height - 1);
+                int inside = 0, total = 0;
+                for (int y = ty; y < ty + height; y += 2) {
+                    for (int x = tx; x < tx + width; x += 2) {
+                        ++total;
+                        inside += map.Label(x, y) == area.index;
+                    }
+                }
+                const double fit = total ? static_cast<double>(inside) / total : 0;
+                if (fit > best_fit + 0.05) {
+                    best_fit = fit;
+                    best_height = height;
+                    best_x = tx;
+                    best_y = ty;
+                }
+            }
+            if (best_fit > 0.95) break;
+        }
+        if (best_fit < 0.6) {  // too small for any name: put it beside, in full size
+            best_height = sea ? 11 : 12;
+            const int width = font.Measure(area.name, best_height);
+            best_x = std::clamp(area.paint.x - width / 2, 1, kMapWidth - width - 1);
+            best_y = std::clamp(area.paint.y - best_height - 5, 1, kMapHeight - best_height - 1);
+        }
         if (sea) {
-            font.Draw(pic, area.name, tx, ty, height, MakePixel(170, 200, 235));
+            font.Draw(pic, area.name, best_x, best_y, best_height, MakePixel(170, 200, 235));
         } else {
-            font.Draw(pic, area.name, tx, ty, height, MakePixel(255, 255, 255), MakePixel(0, 0, 0));
+            font.Draw(pic, area.name, best_x, best_y, best_height, MakePixel(255, 255, 255),
+                      MakePixel(0, 0, 0));
         }
     }
     // The map is drawn with the green key colour: it must not occur.
