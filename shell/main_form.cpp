@@ -233,14 +233,29 @@ void TMainForm::PresentNow() {
     if (!CurMode || !Screen) return;
     Screen->Dirty = true;
     Present();
+    // Called inside long steps too: let the desktop see that the window is alive.
+    Platform().PumpEvents();
+}
+
+void TMainForm::Guarded(const std::function<void()>& work) {
+    // An error that reaches the loop (a damaged picture, a file that cannot be read)
+    // is logged and the loop goes on, as the window's default error handling does; an
+    // error repeated frame after frame is logged once.
+    try {
+        work();
+    } catch (const std::exception& error) {
+        const std::string text = error.what();
+        if (text != last_loop_error_) {
+            last_loop_error_ = text;
+            LogError(text);
+        }
+    }
+    CollectGarbage();
 }
 
 void TMainForm::ProcessInput() {
     TInputEvent event;
-    while (!closed_ && Platform().PollEvent(event)) {
-        HandleEvent(event);
-        CollectGarbage();
-    }
+    while (!closed_ && Platform().PollEvent(event)) Guarded([&] { HandleEvent(event); });
 }
 
 bool TMainForm::Iterate() {
@@ -249,26 +264,25 @@ bool TMainForm::Iterate() {
     if (!closed_ && !steps_.empty()) {
         const int message = steps_.front();
         steps_.pop_front();
-        if (message == WM_PHASESTEP && OnPhaseStep) OnPhaseStep();
-        if (message == WM_COMBATSTEP && OnCombatStep) OnCombatStep();
-        CollectGarbage();
+        Guarded([&] {
+            if (message == WM_PHASESTEP && OnPhaseStep) OnPhaseStep();
+            if (message == WM_COMBATSTEP && OnCombatStep) OnCombatStep();
+        });
     }
-    if (!closed_) {
-        if (active_) {
-            const uint32_t now = Platform().Ticks();
-            FrameTick(this, static_cast<int>(now - LastFrameTick));
-        } else {
-            // Ticks that fell due since the last turn, at most a few at once so that a
-            // long stall does not turn into a burst.
-            const uint32_t now = Platform().Ticks();
-            for (int i = 0; i < 4 && static_cast<int32_t>(now - background_due_) >= 0; ++i) {
-                BackgroundTick();
-                background_due_ += kBackgroundTickMs;
-            }
-            if (static_cast<int32_t>(now - background_due_) >= 0)
-                background_due_ = now + kBackgroundTickMs;
+    if (closed_) return false;
+    if (active_) {
+        const uint32_t now = Platform().Ticks();
+        Guarded([&] { FrameTick(this, static_cast<int>(now - LastFrameTick)); });
+    } else {
+        // Ticks that fell due since the last turn, at most a few at once so that a long
+        // stall does not turn into a burst.
+        const uint32_t now = Platform().Ticks();
+        for (int i = 0; i < 4 && static_cast<int32_t>(now - background_due_) >= 0; ++i) {
+            Guarded([&] { BackgroundTick(); });
+            background_due_ += kBackgroundTickMs;
         }
-        CollectGarbage();
+        if (static_cast<int32_t>(now - background_due_) >= 0)
+            background_due_ = now + kBackgroundTickMs;
     }
     return !closed_;
 }
@@ -288,7 +302,6 @@ int TMainForm::Run() {
 
 void TMainForm::BackgroundTick() {
     if (CurMode && IsBackgroundMode(CurMode->ModeName)) CurMode->UpdateFrame(nullptr, 0);
-    CollectGarbage();
 }
 
 void TMainForm::FrameTick(TObject* Sender, int LagCount) {

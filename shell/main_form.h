@@ -95,7 +95,8 @@ class TMainForm : public TModeForm {
     // Ends the program (root state 8, or the window closed).
     void Close() { closed_ = true; }
     void HandleEvent(const TInputEvent& event);
-    // The window must be shown again now: compose and present at once.
+    // The window must be shown again now: compose and present at once (also from inside
+    // a long step, to show its progress).
     void PresentNow();
     // One tick of the background timer.
     void BackgroundTick();
@@ -115,6 +116,7 @@ class TMainForm : public TModeForm {
     void SetGameCursor();
     void ShowDebugLabels();
     void Shutdown();
+    void Guarded(const std::function<void()>& work);
 
     std::deque<int> steps_;
     bool active_ = true;
@@ -123,6 +125,7 @@ class TMainForm : public TModeForm {
     uint32_t background_due_ = 0;
     std::unique_ptr<TStgBitmap> snapshot_, thumb_;
     std::string last_mode_label_;
+    std::string last_loop_error_;
     uint32_t fps_since_ = 0;
     int fps_frames_ = 0;
 };

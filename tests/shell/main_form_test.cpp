@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 #include "media/log.h"
 #include "platform/headless/headless_platform.h"
@@ -362,6 +364,33 @@ TEST_F(MainFormTest, ARepaintRequestComposesAtOnce) {
     platform.PushEvent({TInputEvent::Kind::Repaint});
     form->ProcessInput();
     EXPECT_EQ(platform.PresentCount(), presents + 1);
+}
+
+class TThrowingScreen : public TFakeScreen {
+  public:
+    explicit TThrowingScreen(TMode* owner) : TFakeScreen(owner, "AdvMode") {}
+    void UpdateFrame(TObject* Sender, int LagCount) override {
+        TFakeScreen::UpdateFrame(Sender, LagCount);
+        throw std::runtime_error("damaged picture pic00001.jpg");
+    }
+};
+
+TEST_F(MainFormTest, AnErrorReachingTheLoopIsLoggedOnceAndTheLoopGoesOn) {
+    const auto log = dir / "errors.log";
+    SetErrorLogFile(log.string());
+    Start();
+    auto* screen = new TThrowingScreen(form->RootMode);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(form->Iterate());
+    EXPECT_EQ(screen->updates, 5);
+    std::ifstream in(log);
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        EXPECT_EQ(line, "Err:damaged picture pic00001.jpg");
+        ++lines;
+    }
+    EXPECT_EQ(lines, 1);
+    SetErrorLogFile("");
 }
 
 TEST_F(MainFormTest, ClosingTheWindowEndsTheLoop) {
