@@ -1,9 +1,11 @@
 #include "media/memory_stream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "media/resource_error.h"
 #include "media/sjis.h"
@@ -41,19 +43,29 @@ void TMemoryStream::LoadFromFile(const std::string& path) {
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         throw TResourceError("cannot open \"" + Utf8ToSjis(path) + "\": " + std::strerror(errno));
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw TResourceError("cannot read \"" + Utf8ToSjis(path) + "\": not a regular file");
+    // Read by the size the file has now, then on to its real end in case it grew.
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    size_t filled = 0;
     for (;;) {
-        const size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got < sizeof chunk) break;
+        if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0)
+            throw TResourceError("cannot read \"" + Utf8ToSjis(path) +
+                                 "\": " + std::strerror(errno));
+        if (got == 0) break;
+        filled += static_cast<size_t>(got);
     }
-    if (std::ferror(file.get())) throw TResourceError("cannot read \"" + Utf8ToSjis(path) + "\"");
+    bytes.resize(filled);
     return bytes;
 }

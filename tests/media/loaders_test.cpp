@@ -336,3 +336,20 @@ TEST_F(LoadersTest, FilesAddedWhileRunningAreFound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoadersTest, WholeFilesAreReadWhateverTheirSize) {
+    std::string big(200000, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+    WriteFile("sound/big.ogg", big);
+    WriteFile("sound/empty.wav", "");
+    TStgMemoryStream s(&SoundStorage, "sound\\");
+    ASSERT_TRUE(s.Load("big.ogg"));
+    EXPECT_EQ(StreamText(s), big);
+    ASSERT_TRUE(s.Load("empty.wav"));
+    EXPECT_EQ(s.Size(), 0u);
+    EXPECT_THROW(ReadWholeFile(Path("sound")), TResourceError);  // a folder is no file
+}
+
+}  // namespace
