@@ -5,14 +5,12 @@
 #include "world/data_rows.h"
 #include "world/vocabulary.h"
 
-using world_data::Fail;
 using world_data::ForEachRow;
 using world_data::Guard;
 using world_data::Quoted;
 using world_data::StagedArea;
 using world_data::StagedArms;
 using world_data::StagedCamp;
-using world_data::StagedInstType;
 using world_data::TRow;
 
 namespace {

@@ -40,7 +40,8 @@ std::optional<TWorldLoadError> LoadWorldData(TWorldFileSource& source, TWorldDat
 void CommitWorldTables(const TWorldData& data);
 
 // Creates the camps, areas, installations and starting units of a new game from
-// the committed tables (any previous objects of `world` are freed first).
+// the committed tables (any previous objects of `world` are freed first). The
+// objects get world.Mode as their mode: set it before.
 void SetUpNewWorld(TWorld& world, const TWorldData& data);
 
 // Shares each coastal port (flags exactly 3) with the sea area its last neighbour
