@@ -193,8 +193,9 @@ TEST_F(WorldSetUp, LandUnitInASeaZoneStartsAsTransportCargo) {
 
 namespace {
 
-std::string RunTool(const std::string& args) {
-    const std::string command = std::string(TARVEX_GAME_DIR) + "/tarvex-world " + args + " 2>&1";
+// Runs tarvex-world; `redirect` says what becomes of standard error.
+std::string RunTool(const std::string& args, const std::string& redirect) {
+    const std::string command = std::string(TARVEX_GAME_DIR) + "/tarvex-world " + args + redirect;
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -216,7 +217,11 @@ std::string ReadText(const std::string& path) {
 TEST(WorldTool, PrintsTheSummaryOfAGameFolder) {
     const std::string dir = ::testing::TempDir() + "/world_tool_ok_" + std::to_string(getpid());
     WriteGameDir(dir, FixtureFiles());
-    EXPECT_EQ(RunTool(dir), ReadText(std::string(TARVEX_TEST_DATA) + "/world/summary.txt"));
+    EXPECT_EQ(RunTool(dir, " 2>/dev/null"),
+              ReadText(std::string(TARVEX_TEST_DATA) + "/world/summary.txt"));
+    // The fixture's carrier claims six places on purpose: a warning, not an error.
+    EXPECT_EQ(RunTool(dir, " 2>&1 >/dev/null"),
+              "warning: arms Carrier: CarryCapacity 6 is more than the 4 places a unit has\n");
 }
 
 TEST(WorldTool, PrintsTheFirstError) {
@@ -225,7 +230,7 @@ TEST(WorldTool, PrintsTheFirstError) {
                      if (file == "ButaiData.csv")
                          ReplaceOnce(text, ",Red,RedCity,", ",Redd,RedCity,");
                  }));
-    EXPECT_EQ(RunTool(dir),
+    EXPECT_EQ(RunTool(dir, " 2>&1"),
               "error: ButaiData.csv, line 7, column 19: camp \"Redd\" names no camp of "
               "CampData.csv\n");
 }

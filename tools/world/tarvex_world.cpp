@@ -7,6 +7,7 @@
 #include "media/log.h"
 #include "media/loose_files.h"
 #include "media/sjis.h"
+#include "world/world_checks.h"
 #include "world/world_loader.h"
 #include "world/world_summary.h"
 
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
             "usage: tarvex-world [GAME_DIR]\n"
             "Loads AreaInfo.dat, AreaData.csv, CampData.csv, InstData.csv, ArmsData.csv\n"
             "and ButaiData.csv from GAME_DIR/text/ or GAME_DIR/Text.nsr, as the game does,\n"
-            "and prints the first error (columns count from 0) or a summary.\n");
+            "and prints the first error (columns count from 0) or a summary; data that\n"
+            "loads but plays wrongly is reported as warnings on standard error.\n");
         return 2;
     }
     const std::string game_dir = argc == 2 ? argv[1] : ".";
@@ -33,6 +35,9 @@ int main(int argc, char** argv) {
     if (auto error = StartNewWorld(world, source)) {
         std::fprintf(stderr, "error: %s\n", SjisToUtf8(error->Text()).c_str());
         return 1;
+    }
+    for (const std::string& warning : WorldWarnings(world)) {
+        std::fprintf(stderr, "warning: %s\n", SjisToUtf8(warning).c_str());
     }
     std::fputs(WorldSummary(world).c_str(), stdout);
     return 0;
