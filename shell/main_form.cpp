@@ -11,7 +11,7 @@
 #include "media/log.h"
 #include "media/random.h"
 #include "media/sjis.h"
-#include "media/stg_memory_stream.h"
+#include "media/sound_files.h"
 #include "script/script_vars.h"
 #include "shell/confirm_keys.h"
 #include "shell/cursor_picture.h"
@@ -70,14 +70,9 @@ TMainForm::TMainForm(const TStartOptions& options) {
     LastFrameTick = Platform().Ticks();
     fps_since_ = LastFrameTick;
     // 11: the sound system reads effects, music and voices from the sound archive and
-    // the loose folder "sound\"; without an output device it stays silent.
-    Sound =
-        std::make_unique<TSoundSystem>([](const std::string& name, std::vector<uint8_t>& bytes) {
-            TStgMemoryStream stream(&SoundStorage, "sound\\");
-            if (!stream.Load(name)) return false;
-            bytes = stream.Bytes();
-            return true;
-        });
+    // the loose folder "sound\" (a file that cannot be read is logged and skipped);
+    // without an output device it stays silent.
+    Sound = std::make_unique<TSoundSystem>(SoundFileReader(&SoundStorage, "sound\\"));
     Sound->OnMusicStarted = [this](int music_no) { CurrentMusicNo = music_no; };
     Sound->StartOutput();
     // 12.
