@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -189,6 +190,10 @@ std::string InstPictogram(const std::string& type) {
     if (has("建設")) return "build";
     if (has("空き地")) return "none";
     if (has("海")) return "sea";
+    if (has("島")) return "island";
+    if (has("油")) return "oil";
+    if (has("ロケット") || has("ミサイル")) return "rocket";
+    if (has("要塞") || has("砦")) return "fort";
     return "building";
 }
 
@@ -196,6 +201,25 @@ void InstIcon(Canvas& c, float x, Colour ink, const std::string& type) {
     std::string p = InstPictogram(type);
     if (p == "sea") {
         for (int i = 0; i < 3; ++i) c.Line({x + 4, 12.0f + i * 8}, {x + 28, 12.0f + i * 8}, 2, ink);
+    } else if (p == "island") {
+        c.FillEllipse(x + 16, 27, 12, 6, ink);
+        c.Line({x + 16, 24}, {x + 19, 9}, 2, ink);
+        for (float a : {-1.0f, 1.0f}) c.Line({x + 19, 9}, {x + 19 + a * 8, 13}, 2, ink);
+        c.Line({x + 2, 33}, {x + 30, 33}, 1.5f, ink);
+    } else if (p == "oil") {
+        c.Line({x + 8, 32}, {x + 16, 4}, 2, ink);
+        c.Line({x + 24, 32}, {x + 16, 4}, 2, ink);
+        c.Line({x + 11, 22}, {x + 21, 22}, 1.5f, ink);
+        c.Line({x + 13, 13}, {x + 19, 13}, 1.5f, ink);
+        c.FillRect(int(x + 4), 31, int(x + 28), 34, ink);
+    } else if (p == "rocket") {
+        c.FillPolygon({{x + 16, 3}, {x + 21, 12}, {x + 21, 28}, {x + 11, 28}, {x + 11, 12}}, ink);
+        c.FillPolygon({{x + 11, 20}, {x + 5, 32}, {x + 11, 28}}, ink);
+        c.FillPolygon({{x + 21, 20}, {x + 27, 32}, {x + 21, 28}}, ink);
+    } else if (p == "fort") {
+        c.FillRect(int(x + 4), 14, int(x + 28), 32, ink);
+        for (int i = 0; i < 4; ++i) c.FillRect(int(x + 4 + i * 7), 9, int(x + 8 + i * 7), 14, ink);
+        c.FillRect(int(x + 13), 22, int(x + 19), 32, pal::kOliveDark);
     } else if (p == "building") {
         c.FillRect(int(x + 6), 14, int(x + 26), 32, ink);
         c.FillPolygon({{x + 3, 15}, {x + 16, 5}, {x + 29, 15}}, ink);
@@ -210,16 +234,59 @@ void InstIcon(Canvas& c, float x, Colour ink, const std::string& type) {
     }
 }
 
+// A camp flag in one of five plain designs (chosen by the camp's row), 64 × 48.
+void Flag(Canvas& c, int x, Colour colour, int design, bool hover) {
+    const Colour light = pal::kParchment, dark = Scale(colour, 0.6f);
+    c.FillRect(x, 0, x + 64, 48, colour);
+    switch (design % 5) {
+        case 0:
+            c.FillRect(x, 16, x + 64, 32, dark);
+            c.Star(x + 32, 24, 12, 5, 5, light);
+            break;
+        case 1:
+            c.FillRect(x + 21, 0, x + 43, 48, light);
+            c.FillEllipse(x + 32, 24, 7, 7, colour);
+            break;
+        case 2:
+            c.FillRect(x + 16, 0, x + 24, 48, light);
+            c.FillRect(x, 20, x + 64, 28, light);
+            break;
+        case 3:
+            c.FillRect(x, 0, x + 64, 12, dark);
+            c.FillRect(x, 36, x + 64, 48, dark);
+            c.FillEllipse(x + 32, 24, 10, 10, light);
+            c.FillEllipse(x + 32, 24, 6, 6, colour);
+            break;
+        default:
+            c.FillPolygon({{float(x), 48}, {float(x), 36}, {x + 64.0f, 0}, {x + 64.0f, 12}}, light);
+            c.Star(x + 14, 12, 7, 3, 5, light);
+    }
+    c.Frame(x, 0, x + 64, 48, pal::kInk, hover ? 2 : 1);
+}
+
 Colour CampColour(const std::string& hex) {
     // Windows colour values: the hex digits read BBGGRR.
     uint32_t v = uint32_t(std::stoul(hex.empty() ? "808080" : hex, nullptr, 16));
     return Colour{float(v & 0xFF), float((v >> 8) & 0xFF), float((v >> 16) & 0xFF)};
 }
 
+// Short names by camp name, from content/art/camp-short-names.txt.
+std::map<std::string, std::string> ShortNames(const std::string& source_folder) {
+    std::map<std::string, std::string> names;
+    std::ifstream in(source_folder + "/camp-short-names.txt");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        auto tab = line.find('\t');
+        if (tab != std::string::npos) names[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return names;
+}
+
 }  // namespace
 
-void GenerateDataPictures(const Writer& out, const std::string& arms_csv,
-                          const std::string& inst_csv, const std::string& camp_csv) {
+void GenerateDataPictures(const Writer& out, const std::string& source_folder,
+                          const std::string& arms_csv, const std::string& inst_csv,
+                          const std::string& camp_csv) {
     // Always present: the empty production place and the vacant lot.
     Canvas null_icon(160, 40);
     IconStrip(null_icon, [](Canvas&, float, Colour) {});
@@ -257,30 +324,33 @@ void GenerateDataPictures(const Writer& out, const std::string& arms_csv,
     }
     if (!camp_csv.empty()) {
         auto camps = Section(camp_csv, "#CAMPINFO");
+        const auto short_names = ShortNames(source_folder);
         Canvas names(36, 320);
         for (size_t i = 0; i < camps.size(); ++i) {
             const auto& row = camps[i];
             if (row.empty() || row[0].empty()) continue;
             Colour colour = CampColour(row.size() > 9 ? row[9] : "");
             Canvas flag(256, 48);
-            for (int k = 0; k < 4; ++k) {
-                flag.FillRect(k * 64, 0, k * 64 + 64, 48, colour);
-                flag.FillRect(k * 64, 16, k * 64 + 64, 32, Scale(colour, 0.7f));
-                flag.Star(k * 64 + 32, 24, 12, 5, 5, pal::kParchment);
-                flag.Frame(k * 64, 0, k * 64 + 64, 48, pal::kInk, k == 1 ? 2 : 1);
-            }
+            for (int k = 0; k < 4; ++k) Flag(flag, k * 64, colour, int(i), k == 1);
             out.Write(flag, "IC_N" + row[0] + ".png", Transparency::kOpaque);
             if (i < 9) {
                 Canvas emblem(24, 24);
                 emblem.FillEllipse(12, 12, 11, 11, pal::kInk);
                 emblem.FillEllipse(12, 12, 9.5f, 9.5f, colour);
-                emblem.Star(12, 12, 6, 2.5f, 5, pal::kParchment);
+                if (i % 2)
+                    emblem.Ring(12, 12, 5, 2, pal::kParchment);
+                else
+                    emblem.Star(12, 12, 6, 2.5f, 5, pal::kParchment);
                 out.Write(emblem, "Ic_NM" + row[0] + ".png", Transparency::kMask);
             }
             if (i < 32) {
                 names.FillRect(0, int(i) * 10, 36, int(i) * 10 + 10, colour, 0.6f);
-                DrawLabel(names, 18, i * 10.0f, row[0],
-                          TextStyle{10, Hex(0xffffff), false, true, pal::kInk, Align::kCentre});
+                auto found = short_names.find(row[0]);
+                const std::string& label = found == short_names.end() ? row[0] : found->second;
+                // The cell is 36 pixels wide: a longer name is drawn smaller until it fits.
+                TextStyle style{10, Hex(0xffffff), false, true, pal::kInk, Align::kCentre};
+                while (style.height > 6 && LabelWidth(label, style) > 34) --style.height;
+                DrawLabel(names, 18, i * 10.0f + (10 - style.height) / 2.0f, label, style);
             }
         }
         out.Write(names, "Campname_s.jpg", Transparency::kMask);

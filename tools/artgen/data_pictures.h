@@ -8,7 +8,8 @@
 
 namespace artgen {
 
-void GenerateDataPictures(const Writer& out, const std::string& arms_csv,
-                          const std::string& inst_csv, const std::string& camp_csv);
+void GenerateDataPictures(const Writer& out, const std::string& source_folder,
+                          const std::string& arms_csv, const std::string& inst_csv,
+                          const std::string& camp_csv);
 
 }  // namespace artgen

@@ -30,11 +30,11 @@ int main(int argc, char** argv) {
                          char**) { artgen::GenerateMusic(w, source); }},
             // data OUT SOURCE ARMS.csv INST.csv CAMP.csv ("-" for a table not given)
             {"data",
-             [](const Writer& w, const std::string&, char** tables) {
+             [](const Writer& w, const std::string& source, char** tables) {
                  auto table = [tables](int i) {
                      return std::string(tables[i]) == "-" ? "" : tables[i];
                  };
-                 artgen::GenerateDataPictures(w, table(0), table(1), table(2));
+                 artgen::GenerateDataPictures(w, source, table(0), table(1), table(2));
              }},
             {"interface", [](const Writer& w, const std::string& source,
                              char**) { artgen::GenerateInterface(w, source); }},
