@@ -186,11 +186,12 @@ void BenchDecode(const std::string& dir) {
         const char* name;
         const std::vector<uint8_t>* bytes;
         bool (*bare)(const std::vector<uint8_t>&, std::vector<uint8_t>&);
-    } cases[] = {{"png", &png, BarePng}, {"jpeg", &jpeg, BareJpeg}};
+        int rounds;  // about a second of work each
+    } cases[] = {{"png", &png, BarePng, 50}, {"jpeg", &jpeg, BareJpeg, 250}};
     for (const Case& c : cases) {
         const std::string member = std::string("bg.") + (c.bytes == &png ? "png" : "jpg");
         const auto [bare, loader] = BestOfAlternating(
-            40, [&] { c.bare(*c.bytes, pixels); }, [&] { picture.Load(member); });
+            c.rounds, [&] { c.bare(*c.bytes, pixels); }, [&] { picture.Load(member); });
         std::printf("picture_decode_%s_bare_ms = %.3f\n", c.name, bare / 1e6);
         std::printf("picture_decode_%s_loader_ms = %.3f\n", c.name, loader / 1e6);
         std::printf("picture_decode_%s_ratio = %.4f\n", c.name, loader / bare);

@@ -43,17 +43,19 @@ TPictureFormat SniffPictureFormat(const uint8_t* data, size_t size) {
 }
 
 void MakePixelsOpaque(uint32_t* pixels, size_t count) {
-    // Two pixels per 64-bit word: the compiler does not vectorise the plain loop at -O2.
-    constexpr uint64_t kColourBits = 0x00FFFFFF00FFFFFFull;
+    // Eight pixels at a time in two 128-bit vectors: the plain loop is not
+    // vectorised at -O2, and this pass runs over every decoded pixel.
+    typedef uint32_t Vector4 __attribute__((vector_size(16)));
+    const Vector4 colour_bits = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
     size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        uint64_t a, b;
-        std::memcpy(&a, pixels + i, 8);
-        std::memcpy(&b, pixels + i + 2, 8);
-        a &= kColourBits;
-        b &= kColourBits;
-        std::memcpy(pixels + i, &a, 8);
-        std::memcpy(pixels + i + 2, &b, 8);
+    for (; i + 8 <= count; i += 8) {
+        Vector4 a, b;
+        std::memcpy(&a, pixels + i, sizeof a);
+        std::memcpy(&b, pixels + i + 4, sizeof b);
+        a &= colour_bits;
+        b &= colour_bits;
+        std::memcpy(pixels + i, &a, sizeof a);
+        std::memcpy(pixels + i + 4, &b, sizeof b);
     }
     for (; i < count; ++i) pixels[i] &= 0x00FFFFFFu;
 }
