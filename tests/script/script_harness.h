@@ -3,6 +3,8 @@
 // turned into Shift-JIS lines), variables are private, and the "Err:" lines of the
 // developer log land in a file the test can read.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,9 +20,9 @@
 class TScriptHarness {
   public:
     TScriptHarness() {
-        log_path_ =
-            std::filesystem::temp_directory_path() /
-            ("tarvex-script-test-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".log");
+        log_path_ = std::filesystem::temp_directory_path() /
+                    ("tarvex-script-test-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(reinterpret_cast<uintptr_t>(this)) + ".log");
         std::filesystem::remove(log_path_);
         SetErrorLogFile(log_path_.string());
         Script.Vars = &Vars;

@@ -1,6 +1,7 @@
 #include "media/message_text.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,7 @@ class MessageTextTest : public testing::Test {
     void SetUp() override {
         g_waits.clear();
         SetMessageWait(RecordWait);
-        log_path_ = testing::TempDir() + "message_text_test.log";
+        log_path_ = testing::TempDir() + "message_text_test-" + std::to_string(::getpid()) + ".log";
         std::filesystem::remove(log_path_);
         SetErrorLogFile(log_path_);
         // 100 + 38 + 5 × 20: the line is full after the 6th double-byte character.
