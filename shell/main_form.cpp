@@ -340,8 +340,8 @@ void TMainForm::ShowDebugLabels() {
 }
 
 void TMainForm::OpenStrategy() {
-    // The scene module takes "mainscr.txt" and "mainsrf.txt" as its main scripts when
-    // it opens the strategy screen.
+    // The main script names ("mainscr.txt", "mainsrf.txt") belong to the scene module;
+    // the strategy screen's factory sets them when it opens the screen.
     SLGMode = OpenTopScreen(TTopScreen::Strategy, RootMode);
 }
 
