@@ -36,6 +36,16 @@ extern TDistanceMatrix& LandDistance;
 extern TDistanceMatrix& AirDistance;
 extern int32_t& TransportArmsIndex;
 
+// Fixed numbers of the scenario: the areas in play for the victory test and the
+// production bonus (not AreaCount), the first area of the theatre, the start date
+// and the cold-season month.
+constexpr int kAreasInPlay = 113;
+constexpr int kTheatreFirstArea = 79;
+constexpr int kScenarioStartYear = 1940;
+constexpr int kScenarioStartMonth = 9;
+constexpr int kScenarioStartDay = 22;
+constexpr int kColdSeasonMonth = 11;
+
 // Running unit id, kept in the save data; the cold-wave strength (0 none, 1 or 2).
 extern int32_t NextButaiId;
 extern int32_t ColdWave;
