@@ -499,6 +499,34 @@ class Builder {
             area.port_sea = chosen;
             sea_links[chosen].push_back(a);
         }
+        // A sea zone without any coast of its own takes over the port of a neighbouring
+        // coast whose sea zone keeps another link: then it lists a coast last, which
+        // the port sharing of the world set-up expects of every area.
+        for (AreaLayout& sea : map_.areas) {
+            if (sea.kind != AreaKind::Sea || !sea_links[sea.index].empty() ||
+                shares[sea.index] >= 4)
+                continue;
+            int best = -1, best_length = 7;
+            for (int a : ports) {
+                const AreaLayout& area = map_.areas[a];
+                if (area.name == "アメリカ" || area.port_sea < 0 ||
+                    sea_links[area.port_sea].size() < 2)
+                    continue;
+                const int length = ContactCount(a, sea.index);
+                if (length > best_length) {
+                    best_length = length;
+                    best = a;
+                }
+            }
+            if (best < 0) continue;
+            AreaLayout& area = map_.areas[best];
+            auto& old_links = sea_links[area.port_sea];
+            old_links.erase(std::find(old_links.begin(), old_links.end(), best));
+            --shares[area.port_sea];
+            area.port_sea = sea.index;
+            sea_links[sea.index].push_back(best);
+            ++shares[sea.index];
+        }
         // Sea-sea and land-land links, thinned to the record's thirteen entries.
         std::vector<std::set<int>> links(count);
         for (int a = 0; a < count; ++a) {
