@@ -110,8 +110,16 @@ Canvas Draw(const std::string& name, const std::string& kind, int cw, int ch, in
         TextStyle s{std::min(h - 2, 12), Hex(0xfff0c0), true, false, pal::kInk, Align::kCentre};
         DrawLabel(c, cw / 2.0f, y0 + (h - s.height) / 2.0f, caption, s);
     } else if (kind == "mark") {
+        // Small marks sit on a dark backing so that they read on any map colour.
         if (cw <= 10) c.FillRect(0, 0, cw, ch, pal::kInk, 0.6f);
-        if (!DrawPictogram(c, text, 0, 0, float(cw), text == "nil" ? pal::kKhaki : pal::kParchment))
+        if (text == "anchor") {
+            c.FillEllipse(cw / 2.0f, ch / 2.0f, cw / 2.0f - 0.5f, ch / 2.0f - 0.5f, Hex(0x1c2c40),
+                          0.85f);
+            c.Ring(cw / 2.0f, ch / 2.0f, cw / 2.0f - 1, 1, pal::kGold);
+        }
+        const float inset = text == "anchor" ? cw * 0.15f : 0;
+        if (!DrawPictogram(c, text, inset, inset, cw - 2 * inset,
+                           text == "nil" ? pal::kKhaki : pal::kParchment))
             throw std::runtime_error("unknown pictogram " + text);
     } else if (kind == "weather") {
         c.FillEllipse(cw / 2.0f, ch / 2.0f, cw / 2.0f - 0.5f, ch / 2.0f - 0.5f, Hex(0x203040),
