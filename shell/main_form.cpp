@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "frontend/config_file.h"
+#include "media/font.h"
 #include "media/game_storages.h"
 #include "media/log.h"
 #include "media/random.h"
@@ -99,6 +101,13 @@ TMainForm::TMainForm(const TStartOptions& options) {
     RootMode->State = 1;
     TitleShown = false;
     LoadSlot = 0;
+    // 18: the settings file of the game folder.
+    SetConfigFolder(options.GameDir);
+    LoadConfig();
+    // 19: without sound the volumes read 0 for this run; the file keeps its own.
+    if (NoSound()) SilenceVolumesForThisRun();
+    // 20.
+    MessageFontName = DefaultFontName();
     // 21.
     ApplyDisplayMode();
 }
@@ -117,6 +126,9 @@ void TMainForm::Shutdown() {
         CollectGarbage();
     }
     SLGMode = nullptr;
+    // Saved once the screens are gone, so that what they restore on closing (the
+    // gallery's skip-read setting) is what is saved.
+    SaveConfig();
     ::SnapshotBitmap = nullptr;
     ::ThumbBitmap = nullptr;
     TModeForm::SnapshotBitmap = nullptr;
@@ -175,6 +187,11 @@ std::string TMainForm::CurVoice() const {
 }
 
 void TMainForm::ApplyDisplayMode() {
+    Settings.FullScreen = Config[kFullScreen] != 0;
+    Settings.EffectsOn = Config[kEffectsOn] != 0;
+    Sound->SetVoiceVolume(Config[kVoiceVolume]);
+    Sound->SetMusicVolume(Config[kMusicVolume]);
+    Sound->SetEffectVolume(Config[kEffectVolume]);
     // The client area stays 1024 × 600; full screen scales it onto a desktop-sized
     // borderless window, so the display mode and other windows are never touched.
     Platform().SetFullScreen(Settings.FullScreen);

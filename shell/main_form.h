@@ -33,7 +33,7 @@ constexpr int kCaptionHeight = 23;
 // The product title: application title and window caption.
 extern const char* const kProductTitle;
 
-// What ApplyDisplayMode applies (the settings file fills it when it is read).
+// What ApplyDisplayMode applies (taken from the settings record, Config).
 struct TDisplaySettings {
     bool FullScreen = false;
     bool EffectsOn = true;

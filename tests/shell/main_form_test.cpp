@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "frontend/config_file.h"
 #include "media/log.h"
 #include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
@@ -343,14 +344,14 @@ TEST_F(MainFormTest, KeysInTheStrategyModeTakeHoverPicturesOffItsButtons) {
 
 TEST_F(MainFormTest, ApplyDisplayModeSetsFullScreenAndTheEffectsSwitch) {
     Start();
-    form->Settings.FullScreen = true;
-    form->Settings.EffectsOn = false;
+    Config[kFullScreen] = 1;
+    Config[kEffectsOn] = 0;
     form->ApplyDisplayMode();
     EXPECT_TRUE(platform.FullScreen());
     EXPECT_TRUE(SkipEffects);
     EXPECT_TRUE(form->Screen->Dirty);
-    form->Settings.FullScreen = false;
-    form->Settings.EffectsOn = true;
+    Config[kFullScreen] = 0;
+    Config[kEffectsOn] = 1;
     form->ApplyDisplayMode();
     EXPECT_FALSE(platform.FullScreen());
     EXPECT_FALSE(SkipEffects);
