@@ -115,8 +115,3 @@ void SilenceVolumesForThisRun();
 // False, with an "Err:" line, for an index outside 0 … 11 (nothing is read or written).
 bool GetSystemFlag(int index, int32_t& value);
 bool SetSystemFlag(int index, int32_t value);
-
-// Whether text already read may be skipped.
-inline bool SkipReadOn() {
-    return Config[kSkipRead] != 0;
-}
