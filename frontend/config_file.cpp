@@ -286,10 +286,7 @@ void SilenceVolumesForThisRun() {
 
 namespace {
 bool SystemFlagIndexOk(int index) {
-    if (index >= 0 && index < kSystemFlagCount) return true;
-    LogError("system flag index " + std::to_string(index) + " is not one of 0 to " +
-             std::to_string(kSystemFlagCount - 1));
-    return false;
+    return index >= 0 && index < kSystemFlagCount;
 }
 }  // namespace
 

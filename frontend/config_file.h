@@ -112,6 +112,7 @@ bool SaveConfig();
 void SilenceVolumesForThisRun();
 
 // --- the scripts' twelve system flags, Config[20 + index] ---
-// False, with an "Err:" line, for an index outside 0 … 11 (nothing is read or written).
+// False for an index outside 0 … 11: nothing is read or written, and the caller,
+// which knows what asked, reports it.
 bool GetSystemFlag(int index, int32_t& value);
 bool SetSystemFlag(int index, int32_t value);
