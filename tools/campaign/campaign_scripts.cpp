@@ -5,6 +5,8 @@
 #include <set>
 
 #include "media/sjis.h"
+#include "script/command_names.h"
+#include "script/script_line.h"
 #include "tools/campaign/campaign_csv.h"
 #include "tools/campaign/campaign_sources.h"
 
@@ -12,110 +14,11 @@ namespace campaign {
 
 namespace {
 
-const char* const kCommands[] = {"DRAWBG",
-                                 "DRAWTRANSBG",
-                                 "DRAWFADEBG",
-                                 "DRAWFADESS",
-                                 "DRAWFADESTD",
-                                 "DISPLAYMSG",
-                                 "DRAWTEXT",
-                                 "TRANS2OFF",
-                                 "ERASESPR",
-                                 "ERASEMSG",
-                                 "FADE",
-                                 "MOVESPR",
-                                 "SETSPRITEXY",
-                                 "SETMESFRMXY",
-                                 "LOADSERIF",
-                                 "CREATEBUTAI",
-                                 "CHANGEAREA",
-                                 "SETALLIANCE",
-                                 "SETANTIWAR",
-                                 "SETINSTHP",
-                                 "RESETCAPITAL",
-                                 "BUILDINST",
-                                 "ADDPRODUCT",
-                                 "DELPRODUCT",
-                                 "CHECKINSTISEXISTS",
-                                 "ENFORCEDBUTAI",
-                                 "CHECKIFF",
-                                 "GETPOWER",
-                                 "COMMANDBUTAI",
-                                 "COUNTBUTAI",
-                                 "COUNTAREA",
-                                 "CREATEBUTAICAT",
-                                 "CHECKINVADED",
-                                 "RESETCAPITALSUITE",
-                                 "SETUNION",
-                                 "CREATEAC",
-                                 "GETCAMPPARA",
-                                 "SETCAMPPARA",
-                                 "GETAREAPARA",
-                                 "SETAREAPARA",
-                                 "GETSYSFLAG",
-                                 "SETSYSFLAG",
-                                 "RETURN2TITLE",
-                                 "WAIT",
-                                 "PLAYSE",
-                                 "PLAYVOICE",
-                                 "PLAYBGM",
-                                 "GALLERYEND",
-                                 "CROSSFADEBG",
-                                 "HIDEFRAME",
-                                 "ENDING",
-                                 "SCREENSHAKE",
-                                 "SCREENFLASH",
-                                 "SAVESCREENSHOT",
-                                 "SYSTEMMESSAGE",
-                                 "DRAWLICENSE",
-                                 "CAMPRELATION",
-                                 "DELBUTAI",
-                                 "SUMFORCE",
-                                 "PRODUCTDOUBLE",
-                                 "CHECKAREAISCAMP",
-                                 "CHECKAREAISALLIED",
-                                 "GETARMSINFO",
-                                 "SETARMSINFO",
-                                 "CAPTUREBUTAI",
-                                 "CAPTUREBUTAIALL",
-                                 "CHANGEAISYO",
-                                 "REFRESHAREACOLOR",
-                                 "BANNED",
-                                 "CHECKODDS",
-                                 "TRANSFERBUTAI",
-                                 "SHOWFRAME",
-                                 "STOP",
-                                 "ERASESPRSTDALL",
-                                 "FADEERASESTDALL",
-                                 "EXITADV",
-                                 "DISPLAYMSGG",
-                                 "CHANGETICKSOUND",
-                                 "PRODUCTBUTAICAT",
-                                 "COMMANDEACHBUTAI",
-                                 "COUNTEACHBUTAI",
-                                 "ISENABLEPRD",
-                                 "GAMECLEAR",
-                                 "DISPSELECTION",
-                                 "SELECTCOMMAND",
-                                 "ISEXISTAIRPORT",
-                                 "UPGRADEBUILD",
-                                 "CREATEBUTAIMAXRANGE"};
-const char* const kKeywords[] = {"IF",  "THEN",   "ELSE",      "ENDIF",   "GOTO",  "END", "SET",
-                                 "ADD", "SWITCH", "CASE",      "ENDCASE", "INC",   "DEC", "MUL",
-                                 "DIV", "MOD",    "ENDSWITCH", "GOSUB",   "RETURN"};
-
 std::string Upper(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return text;
-}
-
-bool Contains(const char* const* list, size_t count, const std::string& word) {
-    for (size_t i = 0; i < count; ++i) {
-        if (word == list[i]) return true;
-    }
-    return false;
 }
 
 std::string LeftTrim(const std::string& line) {
@@ -126,16 +29,13 @@ std::string LeftTrim(const std::string& line) {
 
 // Would the interpreter's preparation keep this line?
 bool SurvivesFilter(const std::string& line) {
-    if (line.rfind("//", 0) == 0) return false;
-    if (line.find(':') != std::string::npos) return true;
-    const std::string upper = Upper(line);
-    for (int i = 0; i < 17; ++i) {
-        if (upper.find(kKeywords[i]) != std::string::npos) return true;
-    }
-    for (const char* command : kCommands) {
-        if (upper.find(command) != std::string::npos) return true;
-    }
-    return false;
+    return FilterKeepsLine(Upper(line), kSceneCommandNames);
+}
+
+bool IsStatementName(const std::string& upper_head) {
+    return FindKeyword(upper_head) != TKeyword::None ||
+           std::find(kSceneCommandNames.begin(), kSceneCommandNames.end(), upper_head) !=
+               kSceneCommandNames.end();
 }
 
 struct ScriptLine {
@@ -220,7 +120,7 @@ class ScriptChecker {
             }
             const std::string head = Upper(fields[0]);
             const bool label = !head.empty() && head[0] == ':';
-            if (!label && !Contains(kKeywords, 19, head) && !Contains(kCommands, 88, head)) {
+            if (!label && !IsStatementName(head)) {
                 Problem(where + "unknown statement " + fields[0]);
             }
             if (!SurvivesFilter(line))
