@@ -1,0 +1,482 @@
+#include "adv/adv_mode.h"
+
+#include <cstdio>
+
+#include "adv/scene_host.h"
+#include "adv/scene_request.h"
+#include "media/log.h"
+#include "media/stg_bitmap.h"
+#include "script/game_state.h"
+#include "script/load_slot.h"
+#include "script/script_vars.h"
+#include "shell/abmp_sprite.h"
+
+bool SkipMode = false;
+int32_t ClickCount = 0;
+bool BacklogActive = false;
+
+namespace {
+
+// The value no SceneState field holds, so that a reapply loads everything again.
+constexpr int32_t kShownNothing = 30000;
+
+struct TLayerPlace {
+    int Number;
+    int X, Y, Z;
+};
+constexpr TLayerPlace kSlotLayers[] = {{1, 0, 0, 1}, {2, -200, 0, 2}, {3, 200, 0, 3}};
+
+struct TButtonPlace {
+    int Number;
+    const char* Picture;
+    int Dx, Dy;
+};
+constexpr TButtonPlace kButtons[] = {
+    {kLayerSkipButton, "msg_Btn_f.jpg", 713, 42},
+    {kLayerBacklogButton, "msg_Btn_b.jpg", 679, 7},
+    {kLayerHideButton, "msg_Btn_x.jpg", 728, 7},
+    {kLayerConfigButton, "msg_Btn_c.jpg", 679, 57},
+};
+constexpr int kFrameX = 0, kFrameY = 472;
+
+std::string FiveDigits(const char* prefix, int32_t number) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%s%05d.jpg", prefix, static_cast<int>(number));
+    return buffer;
+}
+
+int32_t KindOf(const std::string& script) {
+    if (script == "mainscr.txt") return kMainScript;
+    if (script == "opening.txt") return kOpeningScript;
+    return kSceneScript;
+}
+
+}  // namespace
+
+TAdvMode::TAdvMode(TMode* owner) : TMode(owner) {
+    ModeName = "AdvMode";
+    State = kAdvCreate;
+    ScriptName = SceneScript;
+    Script = std::make_unique<TAdvXcript>();
+    Script->Vars = &ScriptVars;
+    Script->Owner = this;
+    Script->Position = &GameStateRec;
+    Script->OnScriptEnd = [this](TXcript& script) {
+        script.ProgramCounter() = 0;
+        // A main script that runs off its end hands control back as RETURN2TITLE
+        // does (else the strategy game would wait for it for ever); a single scene or
+        // the opening that runs off its end closes.
+        if (Script->ScriptKind == kMainScript) {
+            DebugLog("end of " + ScriptName + ": control goes back");
+            State = kAdvHandBack;
+        } else {
+            State = kStateFinished;
+        }
+    };
+    SystemMessages.clear();
+    if (Parent && Parent->ModeName == "SlgMode") WorldMode = Parent;
+    Script->ScriptKind = KindOf(ScriptName);
+    Script->OnAddApprove = [](std::string_view name) {
+        for (int i = 0; i < kAddedScriptSlots; ++i)
+            if (GameStateRec.AddedScripts[i].View() == name) return false;
+        for (int i = 0; i < kAddedScriptSlots; ++i) {
+            if (GameStateRec.AddedScripts[i].Empty()) {
+                GameStateRec.AddedScripts[i].Assign(name);
+                return true;
+            }
+        }
+        return false;
+    };
+    RegisterCommands();
+
+    Script->ClearLines();
+    Script->AppendScriptFile(ScriptName);
+    if (Restoring()) {
+        for (int i = 0; i < kAddedScriptSlots; ++i) {
+            const std::string_view name = GameStateRec.AddedScripts[i].View();
+            if (name.empty()) continue;
+            Script->AppendScriptFile(name);
+            DebugLog(std::string(name) + " is Loaded !");
+        }
+    }
+    Script->PrepareHighSearch();
+    const TShortString16& list = GameStateRec.AddedScripts[kAddedListSlot];
+    LoadLineList(Restoring() && !list.Empty() ? std::string(list.View()) : SceneList);
+    if (Restoring()) Script->RestoreLineState(SavedLineState.CondResult, SavedLineState.IfLine);
+    if (Script->ScriptKind == kSceneScript && !SceneLabel.empty()) Script->GotoLabel(SceneLabel);
+
+    snapshot_ = Screen->BackBuffer;
+    Text.Font.Name = DefaultFontName();
+    Text.Font.Height = 20;
+    OnReattach = [this](TMode*) { OnReattachHandler(); };
+}
+
+TAdvMode::~TAdvMode() = default;
+
+bool TAdvMode::Restoring() const {
+    return LoadSlot != 0;
+}
+
+void TAdvMode::LoadLineList(std::string_view name) {
+    LineList.Clear();
+    if (name.empty()) return;
+    auto lines = Script->Loader ? Script->Loader(name) : std::nullopt;
+    if (!lines) {
+        LogError("message line list not found: " + std::string(name));
+        return;
+    }
+    LineList.Assign(std::move(*lines));
+}
+
+TModeSprite* TAdvMode::Layer(int number) const {
+    const auto found = layers_.find(number);
+    return found == layers_.end() ? nullptr : found->second;
+}
+
+TModeSprite* TAdvMode::ScriptLayer(int number, std::string_view command) const {
+    TModeSprite* layer = Layer(number);
+    if (!layer)
+        LogError(std::string(command) + ": the scene has no layer " + std::to_string(number));
+    return layer;
+}
+
+void TAdvMode::CreateLayers() {
+    auto place = [this](int number, TModeSprite* sprite) {
+        layers_[number] = sprite;
+        return sprite;
+    };
+    TModeSprite* snap =
+        place(kLayerSnapshot, AddSpriteBitmap(&snapshot_, 0, 0, -1, 255, false, true));
+    snap->Hittable = true;
+    background_[0] = snapshot_;
+    TModeSprite* bg =
+        place(kLayerBackground, AddSpriteBitmap(&background_[0], 0, 0, 0, 255, true, false));
+    bg->Hittable = true;
+    bg->FadeTarget = &background_[1];
+    background_[1] = snapshot_;
+    for (TModeSprite* layer : {snap, bg}) layer->OnClick = [this](TModeSprite*) { SceneClick(); };
+    for (const TLayerPlace& slot : kSlotLayers) {
+        auto* sprite = new TModeSprite;
+        AddSprite(sprite, LoadImage("Std00000.jpg"), slot.X, slot.Y, slot.Z, 255, true, true);
+        place(slot.Number, sprite);
+    }
+    place(kLayerFrame, AddSprite(new TModeSprite, LoadImage("MWFrm.jpg"), kFrameX, kFrameY, 7, 255,
+                                 true, false));
+    for (const TButtonPlace& b : kButtons) {
+        const int first = LoadImage(b.Picture, 4, 1);
+        auto* button = AddSprite(new TButtonSprite, first, kFrameX + b.Dx, kFrameY + b.Dy, 8, 255,
+                                 true, false);
+        button->HoverPicture = Images.Get(first + 1);
+        button->PressedPicture = Images.Get(first + 2);
+        button->DisabledPicture = Images.Get(first + 3);
+        button->HoverEffect = true;
+        button->Hittable = true;
+        place(b.Number, button);
+    }
+    auto button = [this](int number) { return static_cast<TButtonSprite*>(Layer(number)); };
+    button(kLayerHideButton)->OnClick = [this](TModeSprite*) {
+        if (State != kAdvRun) return;
+        ShowWindow(false);
+        State = kAdvWindowHidden;
+    };
+    button(kLayerSkipButton)->OnClick = [](TModeSprite*) { SkipMode = true; };
+    button(kLayerBacklogButton)->OnClick = [this](TModeSprite*) { BacklogBack(); };
+    button(kLayerConfigButton)->OnClick = [this](TModeSprite*) {
+        if (!OpenConfig) return;
+        State = kStateChildRunning;
+        OpenConfig(*this);
+    };
+    if (Script->ScriptKind != kMainScript) {
+        button(kLayerBacklogButton)->SetEnabled(false);
+        button(kLayerConfigButton)->SetEnabled(false);
+    }
+}
+
+void TAdvMode::ResetForPass() {
+    if (Restoring() || Script->ScriptKind == kSceneScript) return;
+    Script->ProgramCounter() = 0;
+    GameStateRec.ListCursor = 0;
+    ResetSceneStateForPass(SceneState);
+}
+
+void TAdvMode::UpdateFrame(TObject* Sender, int LagCount) {
+    TMode::UpdateFrame(Sender, LagCount);
+    switch (State) {
+        case kAdvCreate:
+            ResetForPass();
+            CreateLayers();
+            State = kAdvLoad;
+            break;
+        case kAdvLoad:
+            if (!Restoring() && Script->ScriptKind != kSceneScript) {
+                DebugLog(ScriptName);
+                Script->LoadScript(ScriptName);
+                for (int i = 0; i < kAddedScriptSlots; ++i) GameStateRec.AddedScripts[i] = {};
+            }
+            State = kAdvRun;
+            break;
+        case kAdvRun:
+            RunFrame();
+            break;
+        case kAdvHandBack:
+            StopSounds();
+            if (Parent) Parent->ResultCode = kResultSceneEnded;
+            ShowWindow(false);
+            if (TModeSprite* bg = Layer(kLayerBackground)) bg->SetVisible(false);
+            if (TModeSprite* slot = Layer(1)) slot->SetVisible(false);
+            State = kAdvDetached;
+            Detach();
+            break;
+        case kAdvDetached:
+            // Runs once the mode is current again.
+            ResetForPass();
+            State = kAdvLoad;
+            break;
+        case kStateFinished:
+            Close();
+            break;
+        case kStateChildRunning:
+            HandChildResult();
+            break;
+        default:
+            break;
+    }
+}
+
+void TAdvMode::RunFrame() {
+    // Stepping stops when a command asks for the frame, or when a command changed
+    // the mode's state (hand back, close, a child opened).
+    while (State == kAdvRun && !Freed()) {
+        if (Script->Step()) break;
+    }
+}
+
+void TAdvMode::Close() {
+    SceneHost().SaveSettings();
+    StopSounds();
+    if (Parent) Parent->ResultCode = kResultSceneEnded;
+    TModeResult result{this, Parent, kResultSceneEnded};
+    ReturnResult(result);
+    Screen->Dirty = true;
+    Free();
+}
+
+void TAdvMode::StopSounds() {
+    SceneHost().PlayVoice("");
+    SceneHost().StopSE();
+}
+
+void TAdvMode::HandChildResult() {
+    switch (ResultCode) {
+        case 1:
+            if (Script->CurrentOp) Script->CurrentOp->State = kMsgLineEnd;
+            State = kAdvRun;
+            break;
+        case kResultGameChosen:
+            RestoreAfterLoad();
+            break;
+        case kResultBack:
+            State = kAdvRun;
+            if (SceneState.Music != 0) SceneHost().PlayBGM(SceneState.Music, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void TAdvMode::RestoreAfterLoad() {
+    Screen->Dirty = true;
+    State = kAdvRun;
+    if (Restoring()) {
+        ReapplySceneState();
+        ShowWindow(true);
+        Script->ClearLines();
+        Script->AppendScriptFile("mainscr.txt");
+        for (int i = 0; i < kAddedScriptSlots; ++i) {
+            const std::string_view name = GameStateRec.AddedScripts[i].View();
+            if (name.empty()) continue;
+            Script->AppendScriptFile(name);
+            DebugLog(std::string(name) + " is Loaded !");
+        }
+        Script->PrepareHighSearch();
+        Script->RestoreLineState(SavedLineState.CondResult, SavedLineState.IfLine);
+        const TShortString16& list = GameStateRec.AddedScripts[kAddedListSlot];
+        LoadLineList(!list.Empty() ? std::string(list.View()) : SceneList);
+        if (Script->CurrentOp) {
+            Script->CurrentOp->State = -1;
+            Script->CurrentOp->Counter = 0;
+        }
+        ReapplySceneState();
+    }
+    Backlog.clear();
+    BacklogPos = 0;
+    BacklogActive = false;
+}
+
+void TAdvMode::OnReattachHandler() {
+    if (State != kAdvDetached) return;
+    TModeSprite* bg = Layer(kLayerBackground);
+    bg->SetVisible(false);
+    snapshot_ = Screen->BackBuffer;
+    background_[0] = Screen->BackBuffer;
+    background_[1] = Screen->BackBuffer;
+    bg->SetPicture(&background_[0]);
+    bg->FadeTarget = &background_[1];
+    Layer(kLayerSnapshot)->SetPicture(&snapshot_);
+    for (const TButtonPlace& b : kButtons) {
+        auto* button = static_cast<TButtonSprite*>(Layer(b.Number));
+        button->SetPicture(button->Enabled ? button->NormalPicture : button->DisabledPicture);
+    }
+    for (int n = kLayerFrame; n <= kLayerConfigButton; ++n) Layer(n)->Alpha = 255;
+    SkipMode = false;
+    DebugLog("gmADVRestart");
+}
+
+void TAdvMode::ShowWindow(bool on) {
+    for (int n = kLayerFrame; n <= kLayerConfigButton; ++n) {
+        TModeSprite* layer = Layer(n);
+        if (!layer) continue;
+        layer->SetVisible(on);
+        if (on) layer->Alpha = 255;
+    }
+}
+
+TABitmap* TAdvMode::LoadBackgroundTarget(int32_t number) {
+    TModeSprite* bg = Layer(kLayerBackground);
+    TABitmap* target = bg->Picture == &background_[0] ? &background_[1] : &background_[0];
+    TStgBitmap picture;
+    picture.Load(FiveDigits("pic", number), kScreenWidth, kScreenHeight);
+    *target = std::move(picture);
+    bg->FadeTarget = target;
+    return target;
+}
+
+void TAdvMode::ShowBackground(const TABitmap& picture) {
+    TModeSprite* bg = Layer(kLayerBackground);
+    if (&picture != &background_[0] && &picture != &background_[1]) {
+        TABitmap* own = bg->Picture == &background_[0] ? &background_[1] : &background_[0];
+        *own = picture;
+        bg->SetPicture(own);
+    } else {
+        bg->SetPicture(const_cast<TABitmap*>(&picture));
+    }
+    bg->FadeTarget = bg->Picture == &background_[0] ? &background_[1] : &background_[0];
+    Screen->Dirty = true;
+}
+
+void TAdvMode::ApplySceneState(const TSceneState& state) {
+    if (state.Background != Shown.Background) {
+        TModeSprite* bg = Layer(kLayerBackground);
+        ShowBackground(*LoadBackgroundTarget(state.Background));
+        bg->SetX(0);
+        bg->SetY(0);
+        bg->ColorKey = false;
+        bg->Alpha = 255;
+        bg->SetVisible(true);
+    }
+    for (int slot = 1; slot <= 3; ++slot) {
+        TSceneState& wanted = const_cast<TSceneState&>(state);
+        if (wanted.Slot(slot) == Shown.Slot(slot)) continue;
+        TModeSprite* layer = Layer(slot);
+        if (wanted.Slot(slot) == kNoPicture) {
+            layer->SetVisible(false);
+        } else {
+            SetSpritePictureAt(layer, FiveDigits("std", wanted.Slot(slot)), wanted.SlotX(slot),
+                               wanted.SlotY(slot), 1, 255, true, true);
+        }
+    }
+    if (state.Music != Shown.Music && state.Music != 0) SceneHost().PlayBGM(state.Music, true);
+    Shown = state;
+}
+
+void TAdvMode::ReapplySceneState() {
+    Shown.Background = Shown.Slot1 = Shown.Slot2 = Shown.Slot3 = Shown.Music = kShownNothing;
+    ApplySceneState(SceneState);
+}
+
+void TAdvMode::ClearHiddenLayers() {
+    auto gone = [this](int n) {
+        const TModeSprite* layer = Layer(n);
+        return !layer || !layer->Visible || layer->Alpha <= 0;
+    };
+    if (gone(kLayerBackground)) SceneState.Background = 0;
+    for (int slot = 1; slot <= 3; ++slot)
+        if (gone(slot)) SceneState.Slot(slot) = kNoPicture;
+}
+
+// --- input ---
+
+void TAdvMode::SceneClick() {
+    if (State == kAdvRun) {
+        SkipMode = false;
+        ++ClickCount;
+    } else if (State == kAdvWindowHidden) {
+        ShowWindow(true);
+        State = kAdvRun;
+    }
+}
+
+void TAdvMode::SceneRightClick() {
+    if (State == kAdvRun && BacklogActive) {
+        BacklogPos = BacklogEnd();
+        BacklogActive = false;
+        if (Script->CurrentOp && Script->CurrentOp->State != -1)
+            Script->CurrentOp->State = kMsgLineEnd;
+        return;
+    }
+    if (State == kAdvRun && ScriptName == "opening.txt") {
+        State = kStateFinished;  // the opening is skipped
+        return;
+    }
+    if (State == kAdvRun || State == kAdvWindowHidden) {
+        ShowWindow(true);
+        State = kAdvRun;
+    }
+}
+
+void TAdvMode::Click(TModeSprite* Sprite) {
+    TMode::Click(Sprite);
+    if (!Sprite) SceneClick();
+}
+
+void TAdvMode::RightClick(TModeSprite* Sprite) {
+    TMode::RightClick(Sprite);
+    if (Sprite && dynamic_cast<TButtonSprite*>(Sprite)) return;
+    SceneRightClick();
+}
+
+void TAdvMode::KeyDown(TObject* Sender, int& Key, TShiftState Shift) {
+    TMode::KeyDown(Sender, Key, Shift);
+    if (Shift & ssCtrl || Key == vk::Control) SkipMode = true;
+    if (Key == vk::Escape && Layer(kLayerFrame) && Layer(kLayerFrame)->Visible &&
+        Script->CurrentOp && Script->CurrentOp->State != -1)
+        Script->CurrentOp->Finish();
+    if (Key == vk::Space) SceneClick();
+}
+
+void TAdvMode::KeyUp(TObject* Sender, int& Key, TShiftState Shift) {
+    TMode::KeyUp(Sender, Key, Shift);
+    if (Key == vk::Control) SkipMode = false;
+}
+
+void TAdvMode::MouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled) {
+    TMode::MouseWheelUp(Sender, Shift, MousePos, Handled);
+    const TModeSprite* button = Layer(kLayerBacklogButton);
+    if (button && button->Visible) BacklogBack();
+}
+
+void TAdvMode::MouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled) {
+    TMode::MouseWheelDown(Sender, Shift, MousePos, Handled);
+    const TModeSprite* frame = Layer(kLayerFrame);
+    if (frame && frame->Visible && BacklogActive) ++ClickCount;
+}
+
+void TAdvMode::BacklogBack() {
+    if (SkipMode || BacklogPos == 0) return;
+    SceneHost().PlayVoice("");
+    SceneHost().PlaySE(901, false);
+    if (BacklogPos == BacklogEnd())
+        Shown.Background = Shown.Slot1 = Shown.Slot2 = Shown.Slot3 = Shown.Music = kShownNothing;
+    --BacklogPos;
+    BackRequested = true;
+}
