@@ -102,11 +102,10 @@ void TAdvMode::DisplayMsgG(TXcriptOperation& op, const TScriptLine& args) {
     }
     int32_t& cursor = GameStateRec.ListCursor;
     if (op.Counter < 1) op.Counter = 1;
-    if (LoadSlot != 0 && first < cursor) {
-        op.Counter = cursor - first + 1;  // resume inside a message of several lines
-    } else {
-        cursor = first + op.Counter - 1;
-    }
+    // A restored game resumes inside a message of several lines at the saved line;
+    // the lines after it follow as usual.
+    if (LoadSlot != 0 && first < cursor) op.Counter = std::max(op.Counter, cursor - first + 1);
+    cursor = first + op.Counter - 1;
     if (cursor < 0 || cursor >= LineList.Count() || LineList.Number(cursor) != number) {
         LogError("DISPLAYMSGG: message line out of the list");
         op.Finish();
