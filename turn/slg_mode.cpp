@@ -1,0 +1,311 @@
+// The strategy mode: start-up, the codes its children hand back, the keys, and the
+// registration as the screen the root opens for a game.
+#include "turn/slg_mode.h"
+
+#include <string>
+#include <utility>
+
+#include "frontend/confirm_dlg_mode.h"
+#include "frontend/dialog_lines.h"
+#include "media/log.h"
+#include "media/sjis.h"
+#include "script/game_state.h"
+#include "script/load_slot.h"
+#include "script/script_vars.h"
+#include "shell/main_form.h"
+#include "shell/screen_registry.h"
+#include "turn/slg_phase_work.h"
+#include "turn/turn_rules.h"
+#include "world/tables.h"
+
+namespace {
+
+// The strategy screen the root opens for a new game (states 5 and 9) and a load.
+const TScreenRegistration kStrategyScreen(TTopScreen::Strategy,
+                                          [](TMode* owner) { return new TSLGMode(owner); });
+
+constexpr int kKeyE = 'E';
+
+}  // namespace
+
+TSLGMode::TSLGMode(TMode* owner) : TMode(owner) {
+    ModeName = "SlgMode";
+    State = 0;
+    World.Mode = this;
+    WorldContext.World = &World;
+    if (MainForm != nullptr) {
+        MainForm->OnPhaseStep = [this] { PhaseStep(); };
+        MainForm->OnCombatStep = [this] { RunCombatStep(); };
+    }
+}
+
+TSLGMode::~TSLGMode() {
+    if (MainForm != nullptr) {
+        MainForm->OnPhaseStep = nullptr;
+        MainForm->OnCombatStep = nullptr;
+        MainForm->PurgeSteps();
+    }
+    if (PlayerCamp != nullptr && PlayerCamp->World == &World) PlayerCamp = nullptr;
+    World.Clear();
+}
+
+int32_t TSLGMode::EventPoint() const {
+    return ScriptVars[kVarEventPoint];
+}
+
+void TSLGMode::SetEventPoint(int32_t point) {
+    ScriptVars[kVarEventPoint] = point;
+}
+
+void TSLGMode::PostPhaseStep() {
+    if (MainForm != nullptr) MainForm->PostStep(WM_PHASESTEP);
+}
+
+void TSLGMode::PostCombatStep() {
+    if (MainForm != nullptr) MainForm->PostStep(WM_COMBATSTEP);
+}
+
+void TSLGMode::PlayMusic(int no) {
+    if (MainForm != nullptr) MainForm->PlayBGM(no);
+}
+
+void TSLGMode::Refresh() {
+    if (SlgPhaseWork().Refresh) SlgPhaseWork().Refresh(*this);
+}
+
+void TSLGMode::SetPhasePictures(int32_t phase) {
+    if (SlgPhaseWork().ShowPhasePictures) SlgPhaseWork().ShowPhasePictures(*this, phase);
+}
+
+std::vector<std::string> TSLGMode::TakeScriptMessages() {
+    if (!SlgPhaseWork().TakeScriptMessages) return {};
+    return SlgPhaseWork().TakeScriptMessages();
+}
+
+// --- the frame --------------------------------------------------------------
+
+void TSLGMode::UpdateFrame(TObject* Sender, int LagCount) {
+    TMode::UpdateFrame(Sender, LagCount);
+    if (SlgPhase != shown_phase_) {
+        shown_phase_ = SlgPhase;
+        DebugLabel("Label1", "slgPhase:" + std::to_string(SlgPhase));
+    }
+    switch (SlgState) {
+        case kSlgStart:
+            StartUp();
+            break;
+        case kSlgWorldReady:
+            WorldReady();
+            break;
+        case kSlgFirstTurn:
+            SlgState = kSlgIdle;
+            SlgPhase = kPhaseTurnStart;
+            Refresh();
+            PostPhaseStep();
+            break;
+        case kSlgChild:
+            if (ResultCode != -1) {
+                const int32_t code = ResultCode;
+                ResultCode = -1;
+                HandleChildCode(code);
+            }
+            break;
+        case kSlgLeave:
+            PlayMusic(0);  // music 0 stops the music
+            if (Parent != nullptr) Parent->ResultCode = kResultSlgEnded;
+            SlgState = kSlgEnded;
+            Free();
+            break;
+        default:
+            break;
+    }
+}
+
+void TSLGMode::LeaveToTitle() {
+    SlgState = kSlgLeave;
+}
+
+// --- start-up ---------------------------------------------------------------
+
+void TSLGMode::StartUp() {
+    const bool restoring = LoadSlot != 0;
+    if (!restoring) {
+        ResetScriptStateForNewGame(MainForm != nullptr ? MainForm->HardChosen : 0);
+    }
+    std::unique_ptr<TWorldFileSource> source;
+    if (SlgPhaseWork().WorldSource) source = SlgPhaseWork().WorldSource();
+    if (!source) source = std::make_unique<TGameWorldSource>();
+    if (auto error = StartNewWorld(World, *source)) {
+        // The player sees why the game cannot start, then the title comes back.
+        LogError("world: " + error->Text());
+        ShowMessages({error->Text()}, kMsgToTitle);
+        return;
+    }
+    if (restoring) {
+        if (!SlgPhaseWork().RestoreGame || !SlgPhaseWork().RestoreGame(*this)) {
+            LogError("the saved game cannot be restored");
+            ShowMessages({"The saved game cannot be restored."}, kMsgToTitle);
+            return;
+        }
+    } else {
+        SetEventPoint(-1);
+        const int head = MainForm != nullptr ? MainForm->SelectedHead : 0;
+        PlayerCamp = World.CampAt(2 + (head < 0 ? 0 : head));
+        if (PlayerCamp == nullptr) PlayerCamp = World.CampAt(0);
+        ScriptVars[kVarPlayerCampIndex] = PlayerCamp != nullptr ? PlayerCamp->Index : 0;
+    }
+    SlgState = kSlgWorldReady;
+    // The scene child runs the main script once now (new game) or waits, detached, for
+    // the first event point (restored game).
+    if (SlgPhaseWork().CreateScene) {
+        Scene = SlgPhaseWork().CreateScene(*this);
+        if (Scene != nullptr && restoring) Scene->Detach();
+    }
+}
+
+void TSLGMode::WorldReady() {
+    const bool restoring = LoadSlot != 0;
+    if (SlgPhaseWork().LoadScreen) SlgPhaseWork().LoadScreen(*this);
+    if (restoring) {
+        PlayerCamp = World.CampAt(ScriptVars[kVarPlayerCampIndex]);
+        SlgPhase = EventPoint() + 1;
+        SetPhasePictures(SlgPhase);
+        Refresh();
+        SlgState = kSlgIdle;
+        PhaseButtonEnabled = ToolButtonsEnabled =
+            SlgPhase == kPhasePrepare || SlgPhase == kPhaseCommand;
+    } else {
+        SlgState = kSlgFirstTurn;
+    }
+    if (AutoPlay) PlayerCamp = World.CampAt(0);
+}
+
+// --- dialogs ----------------------------------------------------------------
+
+void TSLGMode::ShowMessages(const std::vector<std::string>& lines, int32_t context) {
+    DialogLines.Clear();
+    for (const std::string& line : lines) DialogLines.Add(line);
+    SlgState = kSlgChild;
+    OpenConfirmDialog(this, kConfirmOkDlgKind, context);
+}
+
+void TSLGMode::ShowEndOfGame() {
+    const int32_t code = ScriptVars[kVarGameOverCode];
+    DialogLines.Clear();
+    DialogLines.Add(GameOverMessage(code));
+    SlgState = kSlgChild;
+    if (code == kGameCleared) {
+        DialogLines.Add(SJ("プレイを続けますか？"));
+        ConfirmYes = [this] {
+            SetEventPoint(5);
+            SlgPhase = kPhaseTurnStart;
+            PostPhaseStep();
+        };
+        ConfirmNo = [this] { LeaveToTitle(); };
+        OpenConfirmDialog(this, kConfirmYesNoDlgKind, 0);
+    } else {
+        OpenConfirmDialog(this, kConfirmOkDlgKind, kMsgToTitle);
+    }
+}
+
+void TSLGMode::HandleChildCode(int32_t code) {
+    const int third = (code >> 16) & 0xff;
+    const int second = (code >> 8) & 0xff;
+    const int first = code & 0xff;
+    SlgState = kSlgIdle;
+    switch (third) {
+        case 0:
+            if (first == 21) PlayMusic(5);
+            if (first == 20 && SlgPhaseWork().GameMenuAction)
+                SlgPhaseWork().GameMenuAction(*this, 20);
+            break;
+        case 1:
+            if (second == 16) InfoDialogHandOver();
+            if ((first >> 4) == 2) {
+                CombatStep = 22;
+                PostCombatStep();
+            }
+            break;
+        case 2:
+            switch (second) {
+                case 255:
+                    PostPhaseStep();
+                    break;
+                case 33:
+                    Refresh();
+                    AdvancePhase();
+                    PostPhaseStep();
+                    break;
+                case 17:
+                case 18:
+                case 19:
+                case 20:
+                    PostCombatStep();
+                    break;
+                case 1:
+                    SlgPhase = kPhaseTurnEnd;
+                    PostPhaseStep();
+                    break;
+                case 2:
+                    CombatStep = 4;
+                    PostCombatStep();
+                    break;
+                case 3:
+                    CombatStep = 22;
+                    PostCombatStep();
+                    break;
+                case 5:
+                    CombatStep = 33;
+                    PostCombatStep();
+                    break;
+                case 16:
+                    LeaveToTitle();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case 3: {
+            // Take the actions first: running one may register the next question.
+            TConfirmAction yes = std::exchange(ConfirmYes, nullptr);
+            TConfirmAction no = std::exchange(ConfirmNo, nullptr);
+            if (first == kDlgButtonYes && yes) yes();
+            if (first == kDlgButtonNo && no) no();
+            break;
+        }
+        case 4:
+            CombatStep = 36;
+            PostCombatStep();
+            break;
+        case 16:
+            CombatStep = 14;
+            PostCombatStep();
+            break;
+        case 64:
+            SceneReturned();
+            break;
+        case 128:
+            SlgState = MenuSavedState;
+            if (first == 5) {
+                LeaveToTitle();
+            } else if (first >= 1 && first <= 3 && SlgPhaseWork().GameMenuAction) {
+                SlgPhaseWork().GameMenuAction(*this, first);
+            }
+            break;
+        default:
+            if (SlgPhaseWork().PanelDialogAnswer) SlgPhaseWork().PanelDialogAnswer(*this, code);
+            break;
+    }
+}
+
+// --- keys -------------------------------------------------------------------
+
+void TSLGMode::KeyDown(TObject* Sender, int& Key, TShiftState Shift) {
+    TMode::KeyDown(Sender, Key, Shift);
+    if (Key == kKeyE) EndPlayerPhase();
+}
+
+TWorldCommandContext* WorldCommandContextOf(TMode* mode) {
+    auto* slg = dynamic_cast<TSLGMode*>(mode);
+    return slg != nullptr ? &slg->WorldContext : nullptr;
+}

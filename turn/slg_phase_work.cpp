@@ -1,0 +1,6 @@
+#include "turn/slg_phase_work.h"
+
+TSlgPhaseWork& SlgPhaseWork() {
+    static TSlgPhaseWork work;
+    return work;
+}

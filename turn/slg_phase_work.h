@@ -1,0 +1,61 @@
+#pragma once
+// The work the strategy mode's phases hand to other parts of the game. Each part
+// installs its entry point here (from a static registration in its own source file,
+// or a test installs a stand-in); an entry that is not installed is skipped, with
+// the effect written next to it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "world/world_loader.h"
+
+class TMode;
+class TSLGMode;
+
+struct TSlgPhaseWork {
+    // Where the data files of a new game come from (unset: the game's own files).
+    std::function<std::unique_ptr<TWorldFileSource>()> WorldSource;
+    // Creates the scene child that runs the main script at the event points (unset: no
+    // scene, every event point returns at once).
+    std::function<TMode*(TSLGMode&)> CreateScene;
+    // The messages the scripts queued during the last scene (unset: none).
+    std::function<std::vector<std::string>()> TakeScriptMessages;
+    // Restores the saved game LoadSlot names into the world that was just set up;
+    // false when it cannot (unset: saved games cannot be restored).
+    std::function<bool(TSLGMode&)> RestoreGame;
+
+    // The strategy screen: interface pictures, map and panels; the map scrolled to the
+    // player's capital (unset: nothing is shown).
+    std::function<void(TSLGMode&)> LoadScreen;
+    // Map colours, panels and stocks after the world changed (unset: nothing).
+    std::function<void(TSLGMode&)> Refresh;
+    // The pictures of the phase button and the panel for the Prepare (2) and Command
+    // (4) phases (unset: nothing).
+    std::function<void(TSLGMode&, int phase)> ShowPhasePictures;
+
+    // Income, production and development progress, construction, weather; it ends by
+    // opening the Info dialog (unset: the Info dialog hand-over follows at once).
+    std::function<void(TSLGMode&)> InfoPhase;
+    // Computer production planning (unset: nothing is planned).
+    std::function<void(TSLGMode&)> ComputerProduction;
+    // Computer operations planning (unset: nothing is ordered).
+    std::function<void(TSLGMode&)> ComputerOperations;
+    // Air raids and battles; it ends by setting SlgPhase := 7 and posting a phase step
+    // (unset: no battles, the Move phase follows).
+    std::function<void(TSLGMode&)> FactionPhase;
+    // One step of the battle sequence for CombatStep (unset: nothing).
+    std::function<void(TSLGMode&)> CombatStep;
+    // Movement of every ordered unit and end-of-turn maintenance (unset: nothing moves).
+    std::function<void(TSLGMode&)> MoveAndMaintenance;
+    // Answers of the economy dialogs (third byte 5, 6, 7, 9) and of the panel dialogs
+    // (8, 17) (unset: ignored).
+    std::function<void(TSLGMode&, int code)> PanelDialogAnswer;
+    // The game menu's save, load and configuration entries (1, 2, 3), and the keys
+    // C, F, L, S of the strategy screen (unset: nothing opens).
+    std::function<void(TSLGMode&, int entry)> GameMenuAction;
+};
+
+// The one set of entries the strategy mode uses.
+TSlgPhaseWork& SlgPhaseWork();
