@@ -109,6 +109,19 @@ class TButai : public TSLGObj, public TButaiRec {
     TButai* Carrier = nullptr;
     std::array<TButai*, kCarriedCount> Carried{};
     int32_t RouteFarthest = -1;
+    // Working fields of movement (the unit still has a move or a battle to finish
+    // in this phase; it took an arrival step) and of the battle round.
+    uint8_t Pending = 0;
+    uint8_t HasMoved = 0;
+    int32_t Side = 0;          // 0 attacker, 1 defender
+    int32_t Place = 0;         // formation place 0..5 (0-2 front, 3-5 rear)
+    int32_t DisplayPlace = 0;  // dialog tile 0..5 left, 7..12 right
+    int32_t InitKey = 0;
+    uint8_t EarlyFire = 0;
+    int32_t Salvos = 0;
+    int32_t Fatigue = 0;  // rounds fought in this phase
+    int32_t BreakdownLoss = 0;
+    uint8_t DestroyedFlag = 0;
 
     TButaiRec& Saved() { return *this; }
     const TButaiRec& Saved() const { return *this; }
