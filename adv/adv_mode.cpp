@@ -385,7 +385,7 @@ void TAdvMode::ApplySceneState(const TSceneState& state) {
                                wanted.SlotY(slot), 1, 255, true, true);
         }
     }
-    if (state.Music != Shown.Music && state.Music != 0) SceneHost().PlayBGM(state.Music, true);
+    if (state.Music != Shown.Music) SceneHost().PlayBGM(state.Music, true);
     Shown = state;
 }
 

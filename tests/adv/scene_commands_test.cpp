@@ -1,0 +1,284 @@
+// The scene, sound and script-state commands against the virtual clock.
+
+#include "media/picture_decoder.h"
+#include "tests/adv/scene_fixture.h"
+
+class CommandTest : public SceneTest {
+  protected:
+    // Starts the script and runs the frames that create the layers and load it.
+    void Run(const std::string& script) {
+        Start(script + "\nINC #99\nWAIT 100000\n");
+        Frames(2);
+    }
+    bool Done() const { return ScriptVars[99] == 1; }
+    // Frames (with `step` ms between them) until the script passed the command.
+    int MsUntilDone(uint32_t step = 10, int limit = 1000) {
+        int ms = 0;
+        while (!Done() && ms < limit * static_cast<int>(step)) {
+            Wait(step);
+            ms += static_cast<int>(step);
+            Frame();
+        }
+        return ms;
+    }
+    uint32_t BgPixel(int x, int y) const {
+        return Opaque(scene->Layer(kLayerBackground)->Picture->Pixel(x, y));
+    }
+};
+
+TEST_F(CommandTest, DrawBgNamesTheBackgroundAndOnlyTheFirst36AreRemembered) {
+    struct Case {
+        const char* line;
+        int32_t background;
+        int32_t var1009;
+    } cases[] = {
+        {"DRAWBG 12", 12, 12}, {"DRAWBG 40", 40, 0}, {"DRAWBG #3", 0, 0}, {"DRAWBG abc", 7, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        opener = new TRecordingMode(form->RootMode, "SlgMode");
+        ScriptVars.fill(0);
+        Run(c.line);
+        SceneState.Background = 7;
+        Frames(3);
+        EXPECT_TRUE(Done());
+        EXPECT_EQ(SceneState.Background, c.background);
+        EXPECT_EQ(ScriptVars[1009], c.var1009);
+        EXPECT_FALSE(scene->Layer(0)->Visible);  // nothing is drawn
+        scene->State = kStateFinished;
+        Frame();
+    }
+}
+
+TEST_F(CommandTest, DrawFadeStdFadesTheSlotInOver300Ms) {
+    Run("DRAWFADESTD 2 15 100 0 0 255");
+    Frame();
+    const TModeSprite* slot = scene->Layer(2);
+    EXPECT_EQ(slot->X, 100);
+    EXPECT_TRUE(slot->Visible);
+    EXPECT_TRUE(slot->Fading);
+    EXPECT_EQ(SceneState.Slot2, 15);
+    EXPECT_EQ(SceneState.Slot2X, 100);
+    Wait(150);
+    Frame();
+    EXPECT_GT(slot->Alpha, 60);
+    EXPECT_LT(slot->Alpha, 200);
+    EXPECT_FALSE(Done());
+    const int ms = MsUntilDone();
+    EXPECT_GE(ms, 150);
+    EXPECT_LE(ms, 200);
+    EXPECT_EQ(slot->Alpha, 255);
+}
+
+TEST_F(CommandTest, DrawFadeStdWithEqualOpacitiesFinishesInItsStep) {
+    Run("DRAWFADESTD 1 15 0 0 255 255");
+    Frame();
+    EXPECT_EQ(Op("DRAWFADESTD")->State, -1);
+    EXPECT_EQ(SceneState.Slot1, 15);
+}
+
+TEST_F(CommandTest, FadeRunsThreeSecondsAndThenClearsTheBackground) {
+    Run("DRAWFADEBG 12 0 255 0\nFADE 0 255 0");
+    MsUntilDone(10, 60);  // the fade in; the FADE has started by now
+    Frames(2);
+    ASSERT_EQ(SceneState.Background, 12);
+    ASSERT_EQ(ScriptVars[1009], 12);
+    Wait(2900);
+    Frame();
+    EXPECT_EQ(SceneState.Background, 12);
+    EXPECT_GT(scene->Layer(0)->Alpha, 0);
+    Wait(200);
+    Frames(3);
+    EXPECT_EQ(scene->Layer(0)->Alpha, 0);
+    EXPECT_EQ(SceneState.Background, 0);
+    EXPECT_TRUE(Done());
+}
+
+TEST_F(CommandTest, DrawTransBgWipesByTheRuleFromTheDarkEnd) {
+    Run("DRAWTRANSBG 2 rule_l 1000");
+    Frame();
+    EXPECT_TRUE(scene->Layer(0)->Visible);
+    EXPECT_TRUE(scene->Layer(0)->MaskFading);
+    Wait(500);
+    Frame();
+    const uint32_t green = MakePixel(0, 200, 0);
+    EXPECT_EQ(BgPixel(10, 300), green);  // dark rule pixels change first
+    EXPECT_NE(BgPixel(1010, 300), green);
+    MsUntilDone();
+    EXPECT_EQ(BgPixel(1010, 300), green);
+    EXPECT_EQ(SceneState.Background, 2);
+    EXPECT_EQ(ScriptVars[1009], 2);
+}
+
+TEST_F(CommandTest, DrawFadeBgCrossFadesToThePicture) {
+    Run("DRAWFADEBG 1 0 255 1\nDRAWFADEBG 2 0 255 1");
+    const int ms = MsUntilDone(10, 200);
+    EXPECT_GE(ms, 1000);
+    EXPECT_EQ(BgPixel(500, 300), MakePixel(0, 200, 0));
+    EXPECT_EQ(SceneState.Background, 2);
+}
+
+TEST_F(CommandTest, WaitCountsMillisecondsAndANegativeWaitEndsAtTheSecondStep) {
+    Run("WAIT 100");
+    Frame();
+    Wait(100);
+    Frame();
+    EXPECT_FALSE(Done());
+    Wait(1);
+    Frames(2);
+    EXPECT_TRUE(Done());
+
+    opener = new TRecordingMode(form->RootMode, "SlgMode");
+    ScriptVars[99] = 0;
+    Run("WAIT -1");
+    Frame();  // step 0
+    EXPECT_NE(Op("WAIT")->State, -1);
+    Frame();  // the second step finishes
+    EXPECT_EQ(Op("WAIT")->State, -1);
+}
+
+TEST_F(CommandTest, AlreadyReadTextSkipsWaitsAndEffects) {
+    ReadText = true;
+    Run("WAIT 100000\nPLAYSE 3\nDRAWFADESTD 1 15 0 0 0 255\nFADEERASESTDALL");
+    Frames(8);
+    EXPECT_TRUE(Done());
+    EXPECT_TRUE(host.effects.empty());
+    EXPECT_FALSE(scene->Layer(1)->Visible);
+}
+
+TEST_F(CommandTest, MoveSprAndFadeEraseStdAll) {
+    Run("DRAWFADESTD 3 15 200 0 255 255\nMOVESPR 3 300 20\nFADEERASESTDALL");
+    Frames(2);
+    EXPECT_TRUE(scene->Layer(3)->Moving);
+    EXPECT_EQ(SceneState.Slot3X, 300);
+    EXPECT_EQ(SceneState.Slot3Y, 20);
+    Wait(301);
+    Frames(3);
+    EXPECT_EQ(scene->Layer(3)->X, 300);
+    MsUntilDone();
+    for (int slot = 1; slot <= 3; ++slot) {
+        EXPECT_FALSE(scene->Layer(slot)->Visible) << slot;
+        EXPECT_EQ(SceneState.Slot(slot), kNoPicture) << slot;
+    }
+    EXPECT_EQ(scene->Layer(3)->X, 200);
+    EXPECT_EQ(scene->Layer(2)->X, -200);
+}
+
+TEST_F(CommandTest, ALayerTheSceneDoesNotHaveIsReportedAndSkipped) {
+    Run("ERASESPR 7\nSETSPRITEXY 50 1 1\nFADE 12 0 255");
+    Frames(6);
+    EXPECT_TRUE(Done());
+    EXPECT_NE(Errors().find("no layer 7"), std::string::npos);
+    EXPECT_NE(Errors().find("no layer 50"), std::string::npos);
+}
+
+TEST_F(CommandTest, SystemFlagsAreRangeCheckedAndOnlySetBehindTheStrategyMode) {
+    Run("SETSYSFLAG 3 42\nGETSYSFLAG #7 3\nSET #8 = 5\nGETSYSFLAG #8 12\nSETSYSFLAG 12 1");
+    Frames(8);
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(ScriptVars[7], 42);
+    EXPECT_EQ(ScriptVars[8], 5);
+    EXPECT_NE(Errors().find("GETSYSFLAG: no system flag 12"), std::string::npos);
+    EXPECT_NE(Errors().find("SETSYSFLAG: no system flag 12"), std::string::npos);
+
+    opener = new TRecordingMode(form->RootMode, "gALLERYMode");
+    ScriptVars.fill(0);
+    Run("SETSYSFLAG 4 9\nGETSYSFLAG #7 4");
+    Frames(4);
+    EXPECT_EQ(ScriptVars[7], 0);
+}
+
+TEST_F(CommandTest, SoundCommands) {
+    Run("PLAYSE 5 true\nPLAYSE 6\nPLAYSE x\nPLAYBGM 3\nPLAYBGM 4 false\nPLAYBGM 5 FALSE");
+    Frames(8);
+    EXPECT_TRUE(Done());
+    const std::vector<std::pair<int, bool>> effects = {{5, true}, {6, false}};
+    const std::vector<std::pair<int, bool>> music = {{3, true}, {4, false}, {5, true}};
+    EXPECT_EQ(host.effects, effects);
+    EXPECT_EQ(host.music, music);
+    EXPECT_EQ(SceneState.Music, 5);
+}
+
+TEST_F(CommandTest, LoadSerifKeepsTheListNameForARestoreAndRefusesLongNames) {
+    WriteText("list2.txt", "1\t\t\t\tx\n");
+    Run("LOADSERIF averyveryverylongname.txt\nLOADSERIF list2.txt");
+    GameStateRec.ListCursor = 5;
+    Frames(4);
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(GameStateRec.AddedScripts[kAddedListSlot].View(), "list2.txt");
+    EXPECT_EQ(GameStateRec.ListCursor, 0);
+    EXPECT_EQ(scene->LineList.Count(), 1);
+    EXPECT_NE(Errors().find("LOADSERIF: line list name not allowed"), std::string::npos);
+}
+
+TEST_F(CommandTest, ScreenshotsAreWrittenAndFadedBackIn) {
+    form->Screen->BackBuffer.Fill(MakePixel(250, 0, 0));
+    Run("SAVESCREENSHOT shot1\nDRAWFADESS shot1 0 255 0\nDRAWFADESS missing 0 255 "
+        "0\nSAVESCREENSHOT ..");
+    Frame();
+    const std::string path = Folder() + "/Save/SSSshot1.jpg";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    MsUntilDone(10, 100);
+    EXPECT_TRUE(scene->Layer(0)->Visible);
+    EXPECT_EQ(scene->Layer(0)->Picture->Width(), 1024);
+    EXPECT_NE(Errors().find("screenshot name not allowed: .."), std::string::npos);
+}
+
+TEST_F(CommandTest, ScreenShakeCyclesTheOffsetAndScreenFlashShowsOneColour) {
+    Run("SCREENSHAKE 50\nSCREENFLASH 255 50");
+    Frames(2);
+    EXPECT_TRUE(form->Screen->ScreenLeft != 0 || form->Screen->ScreenTop != 0);
+    Wait(51);
+    Frames(2);
+    EXPECT_EQ(form->Screen->ScreenLeft, 0);
+    EXPECT_EQ(form->Screen->ScreenTop, 0);
+    EXPECT_TRUE(form->Screen->SolidFill);
+    EXPECT_EQ(form->Screen->BackColour & 0xFFFFFF, MakePixel(255, 0, 0) & 0xFFFFFF);
+    Frame();
+    EXPECT_FALSE(form->Screen->SolidFill);
+    MsUntilDone();
+    EXPECT_EQ(form->Screen->BackColour & 0xFFFFFF, 0u);
+}
+
+TEST_F(CommandTest, HideFrameFadesTheWindowOutAndShowFrameBringsItBack) {
+    Run("DISPLAYMSG a\nHIDEFRAME\nWAIT 5\nSHOWFRAME");
+    Frames(8);
+    ClickScene();
+    Frames(3);
+    ASSERT_TRUE(scene->Layer(19)->Fading);
+    EXPECT_TRUE(scene->FrameHidden);
+    Wait(1001);
+    Frames(3);
+    EXPECT_FALSE(scene->Layer(19)->Visible);
+    EXPECT_FALSE(scene->Layer(23)->Visible);
+    MsUntilDone();
+    EXPECT_TRUE(scene->Layer(19)->Visible);
+    EXPECT_EQ(scene->Layer(22)->Alpha, 255);
+    EXPECT_FALSE(scene->FrameHidden);
+}
+
+TEST_F(CommandTest, EndingStopsTheMusicTellsTheStrategyModeAndCloses) {
+    bool ending = false;
+    Start("GAMECLEAR\nSYSTEMMESSAGE hello\nENDING\n");
+    scene->OnEnding = [&ending] { ending = true; };
+    Frames(8);
+    EXPECT_TRUE(ending);
+    EXPECT_EQ(host.music_stops, 1);
+    EXPECT_FALSE(SceneAlive());
+    EXPECT_EQ(ScriptVars[1005], 4);
+    EXPECT_EQ(SystemMessages, std::vector<std::string>{"hello"});
+}
+
+TEST_F(CommandTest, CommandsThatWouldHoldTheScriptForEverFinish) {
+    Run("SELECTCOMMAND a b\nPLAYVOICE x y\nDISPSELECTION\nSTOP");
+    Frames(8);
+    EXPECT_TRUE(Done());
+}
+
+TEST_F(CommandTest, WorldCommandsAreNotRegisteredHere) {
+    Start("WAIT 1\n");
+    for (const char* name : {"CREATEBUTAI", "SETCAMPPARA", "DRAWLICENSE", "GETAREAPARA"})
+        EXPECT_EQ(scene->Script->FindCommand(name), nullptr) << name;
+    for (const char* name : {"DRAWBG", "DISPLAYMSGG", "GAMECLEAR", "SAVESCREENSHOT"})
+        EXPECT_NE(scene->Script->FindCommand(name), nullptr) << name;
+}
