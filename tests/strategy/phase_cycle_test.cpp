@@ -77,6 +77,7 @@ class PhaseCycle : public ::testing::Test {
         };
         work.TakeScriptMessages = [this] { return std::exchange(script_messages, {}); };
         files = FixtureFiles();
+        ScriptVars.fill(0);
     }
     ~PhaseCycle() override {
         form.reset();
