@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "frontend/cg_list.h"
 #include "frontend/config_file.h"
 #include "media/font.h"
 #include "media/game_storages.h"
@@ -77,6 +78,9 @@ TMainForm::TMainForm(const TStartOptions& options) {
     Sound = std::make_unique<TSoundSystem>(SoundFileReader(&SoundStorage, "sound\\"));
     Sound->OnMusicStarted = [this](int music_no) { CurrentMusicNo = music_no; };
     Sound->StartOutput();
+    // The gallery's list is read whether or not there is a sound device: without one
+    // the gallery would otherwise stay empty and the scripts' marks would be lost.
+    LoadCGList();
     // 12.
     ResetInput();
     // 13.
