@@ -5,6 +5,7 @@
 
 #include "frontend/config_file.h"
 #include "media/log.h"
+#include "media/loose_files.h"
 #include "media/random.h"
 #include "media/sjis.h"
 #include "media/sjis_case.h"
@@ -106,11 +107,15 @@ std::vector<std::string> ParseCGList(const TStringList& lines, TCGListData& list
 }
 
 void LoadCGList() {
+    GalleryList = TCGListData{};
     TStgStringList lines;
-    if (!lines.Load(kFileName)) {
-        GalleryList = TCGListData{};
+    // A game folder without the list (a bare test folder, a mod without a gallery)
+    // simply has an empty gallery; it is noted, not reported as a fault.
+    if (!FindLooseFile(lines.Folder, kFileName) && !lines.Storage->Contains(kFileName)) {
+        DebugLog(std::string(kFileName) + " not found: the gallery is empty");
         return;
     }
+    if (!lines.Load(kFileName)) return;
     for (const std::string& fault : ParseCGList(lines, GalleryList)) LogError(fault);
 }
 

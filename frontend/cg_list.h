@@ -65,7 +65,7 @@ extern TCGListData GalleryList;
 std::vector<std::string> ParseCGList(const TStringList& lines, TCGListData& list);
 
 // Reads "CGLIST.csv" into GalleryList; every fault is logged as an "Err:" line. A
-// missing file leaves the gallery empty.
+// missing file leaves the gallery empty (noted in the developer log only).
 void LoadCGList();
 
 // The integer a picture field names; false for "-1" and for a field that is not an
