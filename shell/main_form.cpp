@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "frontend/cg_list.h"
 #include "frontend/config_file.h"
+#include "frontend/config_scene_host.h"
 #include "media/font.h"
 #include "media/game_storages.h"
 #include "media/log.h"
@@ -108,6 +110,9 @@ TMainForm::TMainForm(const TStartOptions& options) {
     // 18: the settings file of the game folder.
     SetConfigFolder(options.GameDir);
     LoadConfig();
+    // Scenes read the settings through the program's scene host (a test's own host
+    // stays in place).
+    if (typeid(SceneHost()) == typeid(TSceneHost)) SetSceneHost(&SettingsSceneHost());
     // 19: without sound the volumes read 0 for this run; the file keeps its own.
     if (NoSound()) SilenceVolumesForThisRun();
     // 20.
@@ -133,6 +138,7 @@ void TMainForm::Shutdown() {
     // Saved once the screens are gone, so that what they restore on closing (the
     // gallery's skip-read setting) is what is saved.
     SaveConfig();
+    if (&SceneHost() == &SettingsSceneHost()) SetSceneHost(nullptr);
     ::SnapshotBitmap = nullptr;
     ::ThumbBitmap = nullptr;
     TModeForm::SnapshotBitmap = nullptr;

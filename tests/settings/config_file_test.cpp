@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "adv/scene_host.h"
 #include "media/font.h"
 #include "media/sjis.h"
 #include "settings_fixture.h"
@@ -326,6 +327,27 @@ TEST_F(ConfigFile, WithoutASoundDeviceTheVolumesAreZeroButTheFileKeepsThem) {
 
     Start(/*audio_device=*/true);  // the next run with sound has them again
     EXPECT_EQ(form->Sound->MusicVolume(), 2000);
+}
+
+TEST_F(ConfigFile, ScenesReadTheSettingsWhileTheMainWindowExists) {
+    Start();
+    Config[kTextSpeed] = 7;
+    Config[kEffectsOn] = 0;
+    Config[kVoiceWait] = 1;
+    EXPECT_EQ(SceneHost().TextSpeed(), 7);
+    EXPECT_FALSE(SceneHost().EffectsOn());
+    EXPECT_EQ(SceneHost().VoiceWait(), 1);
+    ASSERT_TRUE(SceneHost().SetSystemFlag(4, 44));
+    EXPECT_EQ(Config[24], 44);
+    EXPECT_FALSE(SceneHost().SetSystemFlag(12, 1));
+    int32_t value = 0;
+    ASSERT_TRUE(SceneHost().GetSystemFlag(4, value));
+    EXPECT_EQ(value, 44);
+    SceneHost().SaveSettings();
+    EXPECT_EQ(Le32(FileBytes(SettingsPath()), 96), 44);
+    form.reset();
+    Config[kTextSpeed] = 9;
+    EXPECT_EQ(SceneHost().TextSpeed(), 0);  // the default host again
 }
 
 }  // namespace
