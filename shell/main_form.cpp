@@ -112,7 +112,8 @@ TMainForm::TMainForm(const TStartOptions& options) {
     LoadConfig();
     // Scenes read the settings through the program's scene host (a test's own host
     // stays in place).
-    if (typeid(SceneHost()) == typeid(TSceneHost)) SetSceneHost(&SettingsSceneHost());
+    const TSceneHost& host = SceneHost();
+    if (typeid(host) == typeid(TSceneHost)) SetSceneHost(&SettingsSceneHost());
     // 19: without sound the volumes read 0 for this run; the file keeps its own.
     if (NoSound()) SilenceVolumesForThisRun();
     // 20.
