@@ -6,6 +6,7 @@
 #include "world/operations.h"
 #include "world/tables.h"
 #include "world/vocabulary.h"
+#include "world/world_ops.h"
 
 std::array<int32_t, kMaxCamps> ConstructionsDone{};
 
@@ -20,14 +21,6 @@ bool IsCapitalSeat(const TInst& inst) {
         if (CampTable[static_cast<size_t>(c)].CapitalName.View() == name) return true;
     }
     return false;
-}
-
-void RefreshSlotSpecs(TArea& area) {
-    for (int j = 0; j < kSlotCount; ++j) {
-        const TInst* slot = area.Slots[static_cast<size_t>(j)];
-        if (slot == nullptr || slot->Rec.TypeName.View() == EmptySlotTypeName()) continue;
-        area.Rec->SlotSpec[j].Set(slot->Rec.InstName.View());
-    }
 }
 
 }  // namespace
