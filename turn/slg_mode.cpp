@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "combat/area_links.h"
+#include "combat/move_orders.h"
 #include "frontend/confirm_dlg_mode.h"
 #include "frontend/dialog_lines.h"
 #include "media/log.h"
@@ -33,6 +35,13 @@ TSLGMode::TSLGMode(TMode* owner) : TMode(owner) {
     State = 0;
     World.Mode = this;
     WorldContext.World = &World;
+    // The scripts' move orders and the theatre closure follow the movement rules.
+    WorldContext.ReserveMove = [](TButai& unit, int area, int slot, int flags) {
+        ReserveMove(unit, area, slot, flags);
+    };
+    WorldContext.IsClosedTo = [](const TArea& area, const TCamp& camp) {
+        return IsClosedTo(area, camp);
+    };
     if (MainForm != nullptr) {
         MainForm->OnPhaseStep = [this] { PhaseStep(); };
         MainForm->OnCombatStep = [this] { RunCombatStep(); };

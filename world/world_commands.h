@@ -21,9 +21,9 @@ struct TWorldCommandContext {
     // Minimum Range of the arms CREATEBUTAICAT picks; -1 = no limit. Set by
     // CREATEBUTAIMAXRANGE, reset by the Info phase.
     int32_t CatRangeLimit = -1;
-    // Movement orders and the theatre closure belong to the movement rules, which
-    // install them. Without ReserveMove the ordering commands only log an error;
-    // without IsClosedTo no area counts as closed.
+    // Movement orders and the theatre closure belong to the movement rules; the
+    // strategy mode installs them. Without ReserveMove the ordering commands only log
+    // an error; without IsClosedTo no area counts as closed.
     std::function<void(TButai& unit, int area, int slot, int kind)> ReserveMove;
     std::function<bool(const TArea& area, const TCamp& camp)> IsClosedTo;
 };

@@ -412,3 +412,24 @@ TEST_F(VictoryTest, SurrenderOnlyOnceAndNotForACapitalThatNamesNoArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhaseCycle, ScriptMoveOrdersGoThroughTheMovementRules) {
+    StartGame();
+    ASSERT_TRUE(RunUntil([&] { return Slg()->SlgPhase == kPhasePrepare; }));
+    TScriptLine line;
+    SplitLine("COMMANDEACHBUTAI BlueCity Blue Rifles RedCity", line);
+    ASSERT_TRUE(RunWorldCommand(*WorldCommandContextOf(Slg()), line));
+    const int red_city = Slg()->World.FindAreaObj("RedCity")->Index;
+    int ordered = 0;
+    for (const TButai* unit : Slg()->World.AllButai) {
+        if (unit->Name.View() == "1st Rifles") {
+            EXPECT_EQ(unit->DestArea, red_city);
+            ++ordered;
+        }
+    }
+    EXPECT_EQ(ordered, 1);
+}
+
+}  // namespace
