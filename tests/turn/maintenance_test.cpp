@@ -229,3 +229,31 @@ TEST_F(TMaintenanceTest, WholePassOrdersUnitsClearsRoutesAndDecaysTheColdWave) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TMaintenanceTest, FleetLeavesARuinedPortForItsSeaZone) {
+    TButai& fleet = Unit("1st Fleet");
+    SetBase(fleet, &Slot("BlueCity", 0));
+    Slot("BlueCity", 1).Rec.HP = 0;  // the port
+    ExpelFleetsFromRuinedPorts(world, kTestTheatre);
+    EXPECT_EQ(fleet.DestArea, Area("BlueSea").Index);
+    EXPECT_EQ(fleet.State, kStateOrdered);
+    EXPECT_EQ(Unit("1st Rifles").DestArea, -1);  // land units stay
+}
+
+TEST_F(TMaintenanceTest, MinorCampTakesAMajorCampsAreaItHolds) {
+    const struct {
+        const char* unit;
+        const char* owner;
+    } cases[] = {{"Red Guard", "Red"}, {"1st Wing", "Reserve"}};  // carrier aircraft do not
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        SetUp();
+        SetBase(Unit(c.unit), &Slot("Field", 0));
+        OccupyByMinorCamps(world, kTestTheatre);
+        EXPECT_EQ(Area("Field").Owner, &Camp(c.owner));
+    }
+}
+
+}  // namespace
