@@ -4,6 +4,7 @@
 
 #include "adv/scene_host.h"
 #include "adv/scene_request.h"
+#include "frontend/cg_list.h"
 #include "media/log.h"
 #include "media/stg_bitmap.h"
 #include "script/game_state.h"
@@ -88,6 +89,10 @@ TAdvMode::TAdvMode(TMode* owner) : TMode(owner) {
         return false;
     };
     RegisterCommands();
+    // The gallery's seen marks: pictures named by the background commands, and the
+    // scenes that reach GALLERYEND outside a replay.
+    OnBackgroundNamed = [](int32_t picture) { MarkPictureSeen(picture); };
+    OnGalleryEnd = [](std::string_view scene) { MarkSceneSeen(scene); };
 
     Script->ClearLines();
     Script->AppendScriptFile(ScriptName);

@@ -89,7 +89,7 @@ std::vector<std::string> ParseCGList(const TStringList& lines, TCGListData& list
         TCGRecord& record = list.CGList[size_t(list.CGCount++)];
         for (int e = 0; e < kCGPictureFields; ++e) {
             record.Pictures[size_t(e)] = Field(row.Fields, e);
-            if (record.Pictures[size_t(e)] != kNoPicture) ++list.CGPictureCount;
+            if (record.Pictures[size_t(e)] != kCGNoPicture) ++list.CGPictureCount;
         }
         record.Name = Field(row.Fields, kCGPictureFields);
     }
@@ -120,7 +120,7 @@ void LoadCGList() {
 }
 
 bool CGPictureNumber(std::string_view field, int32_t& number) {
-    if (field.empty() || field == kNoPicture) return false;
+    if (field.empty() || field == kCGNoPicture) return false;
     size_t i = 0;
     const bool negative = field[0] == '-';
     if (field[0] == '-' || field[0] == '+') ++i;
@@ -167,8 +167,7 @@ void MarkPictureSeen(int32_t picture) {
 }
 
 void MarkSceneSeen(std::string_view key) {
-    MarkSceneSeenIn(GalleryList, key, EventSeen);
-    SaveConfig();
+    if (MarkSceneSeenIn(GalleryList, key, EventSeen)) SaveConfig();
 }
 
 std::string CompletionText(int seen, int total) {

@@ -32,7 +32,7 @@ constexpr int kCGFieldCount = kCGPictureFields + 1;
 constexpr int kSceneFieldCount = 5;
 constexpr int kCGFieldMaxBytes = 32;
 constexpr int kCGMarksPerSet = 10;
-constexpr const char* kNoPicture = "-1";
+constexpr const char* kCGNoPicture = "-1";
 
 struct TCGRecord {
     std::array<std::string, kCGPictureFields> Pictures;  // picture numbers, "-1" = none
@@ -79,8 +79,9 @@ bool MarkPictureSeenIn(const TCGListData& list, int32_t picture, std::span<int32
 // random number from 1 to 65535; answers whether one matched.
 bool MarkSceneSeenIn(const TCGListData& list, std::string_view key, std::span<int32_t> event_seen);
 
-// The same on GalleryList and the program-wide settings, which are then saved. For
-// the background commands and GALLERYEND of the story scripts.
+// The same on GalleryList and the program-wide settings, which are then saved when
+// an entry matched. Every scene mode calls them for its background commands and
+// GALLERYEND.
 void MarkPictureSeen(int32_t picture);
 void MarkSceneSeen(std::string_view key);
 

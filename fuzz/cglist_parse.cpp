@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::array<int32_t, kEventSeenCount> event_seen{};
     for (int r = 0; r < list.CGCount; ++r) {
         const TCGRecord& record = list.CGList[size_t(r)];
-        for (const std::string& field : record.Pictures) {
-            CheckField(field);
-            int32_t number = 0;
-            if (CGPictureNumber(field, number)) MarkPictureSeenIn(list, number, cg_seen);
-        }
+        for (const std::string& field : record.Pictures) CheckField(field);
+        int32_t number = 0;
+        if (CGPictureNumber(record.Pictures[0], number) &&
+            !MarkPictureSeenIn(list, number, cg_seen))
+            std::abort();
         CheckField(record.Name);
     }
     for (int r = 0; r < list.EventCount; ++r) {
