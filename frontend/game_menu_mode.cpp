@@ -1,0 +1,84 @@
+#include "frontend/game_menu_mode.h"
+
+#include "frontend/dialog_sprites.h"
+#include "frontend/front_screens.h"
+#include "shell/abmp_sprite.h"
+#include "shell/main_form.h"
+
+namespace {
+
+constexpr int kClickSound = 102;
+constexpr int kPanelX = 235, kPanelY = 10;
+
+// Whether the screen behind an entry is part of this build.
+bool EntryAvailable(int tag) {
+    switch (tag) {
+        case kMenuSave:
+            return FrontScreenAvailable(TFrontScreen::SaveScreen);
+        case kMenuLoad:
+            return FrontScreenAvailable(TFrontScreen::LoadScreen);
+        case kMenuSettings:
+            return FrontScreenAvailable(TFrontScreen::Config);
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+TGameMenuMode::TGameMenuMode(TMode* owner) : TMode(owner) {
+    State = kGameMenuBuild;
+    ModeName = "GameMenuMode";
+}
+
+void TGameMenuMode::UpdateFrame(TObject* Sender, int LagCount) {
+    TMode::UpdateFrame(Sender, LagCount);
+    if (State == kGameMenuBuild) {
+        Build();
+        State = kGameMenuWaiting;
+    } else if (State == kStateFinished) {
+        Screen->Dirty = true;
+        Free();
+    }
+}
+
+void TGameMenuMode::Build() {
+    // The pointer goes onto the panel (placed from the window's outer corner, a
+    // caption bar above the client area).
+    WarpPointerToDialog(424, 216);
+    Panel = AddSprite(new TModeSprite, LoadImage("Dlg_Menu.jpg"), kPanelX, kPanelY, 0, 255, false,
+                      true);
+    const int first = LoadImage("Btn_MenuItem.jpg", 4, 5);
+    for (int i = 0; i < 5; ++i) {
+        const int row = first + 4 * i;
+        auto* button = AddSprite(new TButtonSprite, row, Panel->X + 77, Panel->Y + 50 + 32 * i, 1,
+                                 255, true, true);
+        button->HoverPicture = Images.Get(row + 1);
+        button->PressedPicture = Images.Get(row + 2);
+        button->DisabledPicture = Images.Get(row + 3);
+        button->HoverEffect = true;
+        button->Tag = i + 1;
+        button->OnClick = [this](TModeSprite* sender) { Choose(sender); };
+        if (!EntryAvailable(button->Tag)) button->SetEnabled(false);
+        Buttons[i] = button;
+    }
+    Screen->Dirty = true;
+}
+
+void TGameMenuMode::Choose(TModeSprite* sender) {
+    if (MainForm) MainForm->PlaySE(kClickSound);
+    if (Parent) Parent->ResultCode = kResultGameMenu + sender->Tag;
+    State = kStateFinished;
+}
+
+void TGameMenuMode::RightClick(TModeSprite* Sprite) {
+    TMode::RightClick(Sprite);
+    if (Parent) Parent->ResultCode = kResultGameMenu + kMenuBackToGame;
+    State = kStateFinished;
+}
+
+TGameMenuMode* OpenGameMenu(TMode* opener) {
+    auto* menu = new TGameMenuMode(opener);
+    opener->ShowOverParent(menu);
+    return menu;
+}

@@ -1,0 +1,248 @@
+// The title: the logo sequence against the virtual clock, skipping, the menu's
+// answers to the root and the screens it opens.
+
+#include "frontend/title_mode.h"
+
+#include <gtest/gtest.h>
+
+#include "frontend/sel_head_mode.h"
+#include "frontend_fixture.h"
+#include "script/load_slot.h"
+
+namespace {
+
+class TitleTest : public FrontendTest {
+  protected:
+    ~TitleTest() override { LoadSlot = 0; }
+    // Start-up until the title has been built and waits for its first logo to fade in.
+    TTitleMode* OpenTitle() {
+        Iterate(2);  // root 1 → 3, the title opens
+        TTitleMode* title = Current<TTitleMode>();
+        EXPECT_NE(title, nullptr);
+        return title;
+    }
+    // Until the menu is idle.
+    TTitleMode* ToMenu() {
+        TTitleMode* title = OpenTitle();
+        Iterate();
+        Key(vk::Escape);
+        EXPECT_GE(RunUntil([&] { return title->State == kTitleIdle; }, 20000, 20), 0);
+        return title;
+    }
+    // The time it takes until the title is in `state`.
+    int Until(TTitleMode* title, int32_t state) {
+        return RunUntil([&] { return title->State == state; });
+    }
+};
+
+TEST_F(TitleTest, FirstVisitPlaysTheLogosThenTheOpeningThenTheMenu) {
+    Offer(TFrontScreen::OpeningScene, "AdvMode");
+    TTitleMode* title = OpenTitle();
+    EXPECT_EQ(title->ModeName, "TitleMode");
+    EXPECT_FALSE(form->Screen->AlwaysRedraw);
+    Iterate();  // state 1: built with the screen hidden
+    EXPECT_EQ(title->State, kTitleLoadLogo);
+    EXPECT_FALSE(form->Screen->ScreenVisible);
+    EXPECT_EQ(title->LogoSprite->X, 0);
+    EXPECT_TRUE(title->LogoSprite->Fading);
+
+    Iterate();
+    // The pointer went onto the new-game button.
+    const TButtonSprite* first = title->Buttons[0];
+    EXPECT_EQ(form->MousePos, (TPoint{824 + first->Picture->Width() / 2,
+                                      394 + first->Picture->Height() - kCaptionHeight}));
+    EXPECT_TRUE(form->Screen->ScreenVisible);
+    EXPECT_EQ(title->State, kTitleWaitFade);
+    EXPECT_EQ(title->Phase, kTitlePhaseLogo);
+
+    // The first logo fades in over 1000 ms (127 half-way), then stays 200 ms.
+    platform.Advance(500);
+    Iterate();
+    EXPECT_EQ(title->LogoSprite->Alpha, 127);
+    // The fade ends while the frame is drawn, after the title's step: the title sees
+    // it one frame later.
+    const int fade = 500 + Until(title, kTitleLogoPause);
+    EXPECT_EQ(fade, 1002);
+    EXPECT_EQ(title->LogoSprite->Alpha, 255);
+    EXPECT_EQ(Until(title, kTitleCrossFade), 201);
+
+    // 26 blends at 51 ms each, from 0 to 100 in steps of 4, towards the second logo;
+    // one more frame loads the next pair of pictures.
+    const TABitmap second = *title->Images.Get(title->ImageIndex + 1);
+    EXPECT_EQ(Until(title, kTitleWaitFade), 26 * 51 + 1);
+    EXPECT_EQ(title->Blend, 104);
+    EXPECT_EQ(title->LogoIndex, 1);
+    EXPECT_TRUE(
+        std::equal(second.Data(), second.Data() + 1024 * 600, title->LogoSprite->Picture->Data()));
+
+    // The second logo stays 200 ms and cross-fades to the third, then the opening plays.
+    // (one frame from state 3 to the pause, and one from state 20 to the scene)
+    EXPECT_EQ(Until(title, kTitleCrossFade), 1 + 201);
+    EXPECT_EQ(Until(title, kStateChildRunning), 26 * 51 + 1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(form->CurMode, opened[0]);
+    EXPECT_FALSE(form->TitleShown);
+
+    // The scene's end (0x400000) brings up the menu with the title music.
+    opened[0]->Answer(kResultSceneEnded);
+    Iterate(3);
+    EXPECT_EQ(title->State, kTitleWaitFade);  // the title picture fades in first
+    EXPECT_GE(RunUntil([&] { return title->State == kTitleIdle; }), 0);
+    EXPECT_EQ(title->State, kTitleIdle);
+    EXPECT_TRUE(form->TitleShown);
+    EXPECT_EQ(form->CurBGM(), 1);
+    for (const TButtonSprite* button : title->Buttons) {
+        EXPECT_TRUE(button->Fading);
+        EXPECT_TRUE(button->OnClick != nullptr);
+    }
+    platform.Advance(501);
+    Iterate();
+    EXPECT_EQ(title->Buttons[0]->Alpha, 255);
+}
+
+TEST_F(TitleTest, SecondVisitGoesStraightToTheMenu) {
+    Offer(TFrontScreen::OpeningScene, "AdvMode");
+    form->TitleShown = true;
+    TTitleMode* title = OpenTitle();
+    Iterate(3);
+    EXPECT_EQ(title->State, kTitleWaitFade);
+    EXPECT_EQ(title->Phase, kTitlePhaseMenu);
+    EXPECT_EQ(RunUntil([&] { return title->State == kTitleIdle; }), 1002);
+    EXPECT_EQ(title->LogoIndex, 0);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(form->CurBGM(), 1);
+}
+
+TEST_F(TitleTest, WithoutASceneModuleTheLogosLeadToTheMenu) {
+    TTitleMode* title = OpenTitle();
+    EXPECT_GE(Until(title, kTitleOpening), 0);
+    Iterate(2);
+    EXPECT_EQ(title->Phase, kTitlePhaseMenu);
+    EXPECT_TRUE(form->TitleShown);
+}
+
+// Escape and a right click skip to the menu during a logo pause or a fade, not during
+// a cross-fade.
+TEST_F(TitleTest, SkippingTheLogos) {
+    struct Case {
+        int32_t state;
+        bool right_click;
+        bool skips;
+    } cases[] = {
+        {kTitleWaitFade, false, true},  {kTitleLogoPause, false, true},
+        {kTitleLogoPause, true, true},  {kTitleCrossFade, false, false},
+        {kTitleCrossFade, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " right " << c.right_click);
+        Start();
+        TTitleMode* title = OpenTitle();
+        Iterate(2);
+        ASSERT_GE(Until(title, c.state), 0);
+        if (c.right_click)
+            Click(10, 10, MouseButton::Right);
+        else
+            Key(vk::Escape);
+        if (c.skips) {
+            EXPECT_EQ(title->Phase, kTitlePhaseMenu);
+            EXPECT_TRUE(form->TitleShown);
+        } else {
+            EXPECT_EQ(title->State, kTitleCrossFade);
+            EXPECT_FALSE(form->TitleShown);
+        }
+    }
+}
+
+TEST_F(TitleTest, NewGameOpensThePlayerSelection) {
+    TTitleMode* title = ToMenu();
+    ClickOn(title->Buttons[0]);
+    EXPECT_EQ(form->CurSE(), 102);
+    Iterate(2);
+    EXPECT_NE(Current<TSelHeadTutorMode>(), nullptr);
+    EXPECT_EQ(Root()->State, 9);
+    EXPECT_EQ(form->CurBGM(), 0);  // the title stopped its music when it closed
+}
+
+TEST_F(TitleTest, QuitEndsTheProgramWithoutAClick) {
+    TTitleMode* title = ToMenu();
+    ClickOn(title->Buttons[4]);
+    EXPECT_EQ(form->CurSE(), 0);
+    EXPECT_EQ(Root()->ResultCode, 4);
+    Iterate(3);
+    EXPECT_TRUE(form->Closed());
+}
+
+TEST_F(TitleTest, ScreensThatAreNotBuiltShowDisabledButtons) {
+    TTitleMode* title = ToMenu();
+    for (int i : {1, 2, 3}) {
+        EXPECT_FALSE(title->Buttons[i]->Enabled);
+        EXPECT_EQ(title->Buttons[i]->Picture, title->Buttons[i]->DisabledPicture);
+    }
+    ClickOn(title->Buttons[1]);
+    Iterate();
+    EXPECT_EQ(title->State, kTitleIdle);
+    EXPECT_EQ(form->CurMode, title);
+    EXPECT_EQ(form->CurSE(), 0);
+}
+
+// What the load screen's answer does: a chosen save closes the title and has the root
+// start the strategy mode; a cancel leaves the title idle with its music.
+TEST_F(TitleTest, LoadScreenAnswers) {
+    struct Case {
+        int32_t code;
+        int32_t slot;
+        bool title_stays;
+    } cases[] = {
+        {kResultGameChosen, 3, false}, {kResultGameChosen, 0, true}, {kResultBack, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        opened.clear();
+        Start();
+        Offer(TFrontScreen::LoadScreen, "SaveLoadMode");
+        TTitleMode* title = ToMenu();
+        ClickOn(title->Buttons[1]);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(form->CurSE(), 102);
+        EXPECT_EQ(title->State, kStateChildRunning);
+        EXPECT_TRUE(opened[0]->DrawParent);
+        form->PlayBGM(0);  // the load screen may have changed the music
+        LoadSlot = c.slot;
+        opened[0]->Answer(c.code);
+        Iterate(3);
+        if (c.title_stays) {
+            EXPECT_EQ(form->CurMode, title);
+            EXPECT_EQ(title->State, kTitleIdle);
+            EXPECT_EQ(form->CurBGM(), c.code == kResultBack ? 1 : 0);
+        } else {
+            EXPECT_EQ(form->CurMode, Root());
+            EXPECT_EQ(Root()->State, 5);  // opening the strategy mode
+        }
+        LoadSlot = 0;
+    }
+}
+
+TEST_F(TitleTest, SettingsReturnLeavesTheTitleIdle) {
+    Offer(TFrontScreen::Config, "ConfigMode");
+    TTitleMode* title = ToMenu();
+    ClickOn(title->Buttons[3]);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->ModeName, "ConfigMode");
+    opened[0]->Answer(kResultBack);
+    Iterate(2);
+    EXPECT_EQ(title->State, kTitleIdle);
+    EXPECT_EQ(form->CurMode, title);
+}
+
+TEST_F(TitleTest, TheOffScreenGalleryButtonOpensTheGallery) {
+    Offer(TFrontScreen::Gallery, "gALLERYMode");
+    TTitleMode* title = ToMenu();
+    TButtonSprite* gallery = title->Buttons[2];
+    EXPECT_EQ(gallery->X, 1848);
+    EXPECT_LE(gallery->DrawW, 0);  // never seen nor hovered
+    EXPECT_FALSE(gallery->HitAt(1848 + 10, 434 + 10));
+    gallery->Click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(form->CurMode, opened[0]);
+}
+
+}  // namespace
