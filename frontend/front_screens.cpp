@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "frontend/config_mode.h"
 #include "media/sjis.h"
 
 const std::string& OpeningScript() {
@@ -15,7 +16,14 @@ const std::string& OpeningLineList() {
 
 namespace {
 std::array<TFrontScreenFactory, 5>& Factories() {
-    static std::array<TFrontScreenFactory, 5> factories;
+    // The configuration screen is part of the front end itself.
+    static std::array<TFrontScreenFactory, 5> factories = [] {
+        std::array<TFrontScreenFactory, 5> f;
+        f[static_cast<size_t>(TFrontScreen::Config)] = [](TMode* owner) -> TMode* {
+            return new TConfigMode(owner);
+        };
+        return f;
+    }();
     return factories;
 }
 }  // namespace
@@ -26,6 +34,10 @@ void RegisterFrontScreen(TFrontScreen screen, TFrontScreenFactory factory) {
 
 bool FrontScreenAvailable(TFrontScreen screen) {
     return static_cast<bool>(Factories()[static_cast<size_t>(screen)]);
+}
+
+TFrontScreenFactory FrontScreenFactory(TFrontScreen screen) {
+    return Factories()[static_cast<size_t>(screen)];
 }
 
 TMode* OpenFrontScreen(TFrontScreen screen, TMode* owner) {

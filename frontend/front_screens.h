@@ -24,6 +24,7 @@ using TFrontScreenFactory = std::function<TMode*(TMode* owner)>;
 // A nil factory takes the registration back.
 void RegisterFrontScreen(TFrontScreen screen, TFrontScreenFactory factory);
 bool FrontScreenAvailable(TFrontScreen screen);
+TFrontScreenFactory FrontScreenFactory(TFrontScreen screen);
 // Opens the screen over `owner`; nil when it is not available.
 TMode* OpenFrontScreen(TFrontScreen screen, TMode* owner);
 

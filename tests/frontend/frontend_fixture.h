@@ -4,11 +4,15 @@
 // menu open (each records that it was opened and answers the code a test gives it).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frontend/config_file.h"
 #include "frontend/front_screens.h"
 #include "media/log.h"
 #include "platform/headless/headless_platform.h"
@@ -38,23 +42,35 @@ class FrontendTest : public ::testing::Test {
     FrontendTest() {
         SetErrorLogFile("");
         SetPlatform(&platform);
+        for (size_t i = 0; i < kScreens.size(); ++i) {
+            factories[i] = FrontScreenFactory(kScreens[i]);
+            RegisterFrontScreen(kScreens[i], nullptr);
+        }
+        // A game folder of the test's own (the settings file is written there), with
+        // the demo archives.
+        game_dir = testing::TempDir() + "tarvex-frontend-" + std::to_string(getpid());
+        std::filesystem::remove_all(game_dir);
+        std::filesystem::create_directories(game_dir);
+        for (const char* archive : {"Graph.nsr", "Graph2.nsr", "Sound.nsr", "Text.nsr"})
+            std::filesystem::create_symlink(std::string(TARVEX_GAME_DIR) + "/" + archive,
+                                            game_dir + "/" + archive);
         Start();
     }
-    // A new main window on the game folder, every kind of sound turned up.
+    // A new main window on the game folder, with the animations on and the music and
+    // the effects turned up.
     void Start() {
         form.reset();
-        form = std::make_unique<TMainForm>(TStartOptions{{}, TARVEX_GAME_DIR});
-        form->Sound->SetMusicVolume(TSoundSystem::kMaxVolume);
-        form->Sound->SetEffectVolume(TSoundSystem::kMaxVolume);
+        form = std::make_unique<TMainForm>(TStartOptions{{}, game_dir});
+        Config[kEffectsOn] = 1;
+        Config[kMusicVolume] = Config[kEffectVolume] = TSoundSystem::kMaxVolume;
+        form->ApplyDisplayMode();
     }
     ~FrontendTest() override {
         form.reset();
-        for (TFrontScreen s :
-             {TFrontScreen::OpeningScene, TFrontScreen::SaveScreen, TFrontScreen::LoadScreen,
-              TFrontScreen::Gallery, TFrontScreen::Config})
-            RegisterFrontScreen(s, nullptr);
+        for (size_t i = 0; i < kScreens.size(); ++i) RegisterFrontScreen(kScreens[i], factories[i]);
         SetPlatform(nullptr);
         SkipEffects = false;
+        std::filesystem::remove_all(game_dir);
     }
 
     // Registers a stand-in for `screen`; the screens it opens are collected in `opened`.
@@ -113,6 +129,11 @@ class FrontendTest : public ::testing::Test {
         return dynamic_cast<T*>(form->CurMode);
     }
 
+    static constexpr std::array<TFrontScreen, 5> kScreens = {
+        TFrontScreen::OpeningScene, TFrontScreen::SaveScreen, TFrontScreen::LoadScreen,
+        TFrontScreen::Gallery, TFrontScreen::Config};
+    std::array<TFrontScreenFactory, 5> factories;  // the program's, put back at the end
+    std::string game_dir;
     THeadlessPlatform platform;
     std::unique_ptr<TMainForm> form;
     std::vector<TAnsweringMode*> opened;

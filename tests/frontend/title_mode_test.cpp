@@ -221,16 +221,20 @@ TEST_F(TitleTest, LoadScreenAnswers) {
     }
 }
 
-TEST_F(TitleTest, SettingsReturnLeavesTheTitleIdle) {
-    Offer(TFrontScreen::Config, "ConfigMode");
+TEST_F(TitleTest, SettingsOpensTheConfigurationScreenAndItsCloseLeavesTheTitleIdle) {
+    RegisterFrontScreen(TFrontScreen::Config, factories[4]);  // the program's own
     TTitleMode* title = ToMenu();
+    ASSERT_TRUE(title->Buttons[3]->Enabled);
     ClickOn(title->Buttons[3]);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0]->ModeName, "ConfigMode");
-    opened[0]->Answer(kResultBack);
-    Iterate(2);
-    EXPECT_EQ(title->State, kTitleIdle);
+    Iterate();
+    ASSERT_EQ(form->CurMode->ModeName, "ConfigMode");
+    EXPECT_TRUE(form->CurMode->DrawParent);
+    form->PlayBGM(0);
+    Click(5, 5, MouseButton::Right);  // closes it with 21
+    Iterate(3);
     EXPECT_EQ(form->CurMode, title);
+    EXPECT_EQ(title->State, kTitleIdle);
+    EXPECT_EQ(form->CurBGM(), 1);
 }
 
 TEST_F(TitleTest, TheOffScreenGalleryButtonOpensTheGallery) {
