@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "adv/adv_mode.h"
+#include "adv/scene_request.h"
 #include "frontend/config_mode.h"
 #include "media/sjis.h"
 
@@ -16,9 +18,13 @@ const std::string& OpeningLineList() {
 
 namespace {
 std::array<TFrontScreenFactory, 5>& Factories() {
-    // The configuration screen is part of the front end itself.
+    // The opening scene and the configuration screen are always part of the program.
     static std::array<TFrontScreenFactory, 5> factories = [] {
         std::array<TFrontScreenFactory, 5> f;
+        f[static_cast<size_t>(TFrontScreen::OpeningScene)] = [](TMode* owner) -> TMode* {
+            SetSceneRequest(OpeningScript(), OpeningLineList());
+            return new TAdvMode(owner);
+        };
         f[static_cast<size_t>(TFrontScreen::Config)] = [](TMode* owner) -> TMode* {
             return new TConfigMode(owner);
         };

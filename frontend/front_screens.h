@@ -5,8 +5,9 @@
 // have their own registry, shell/screen_registry.h); a factory opens its screen over
 // the given owner, which then waits in State -1.
 //
-// A screen that no module registered is shown as a disabled button on the title and
-// in the game menu, and the title's opening goes straight on to the menu.
+// The opening scene and the configuration screen are registered here; a screen that
+// no module registered is shown as a disabled button on the title and in the game
+// menu (and without an opening the title goes straight on to its menu).
 
 #include <functional>
 #include <string>

@@ -18,6 +18,7 @@
 #include "platform/headless/headless_platform.h"
 #include "shell/abmp_sprite.h"
 #include "shell/main_form.h"
+#include "shell/screen_registry.h"
 
 // A screen opened over the title or the menu; it finishes with `code` once told.
 class TAnsweringMode : public TMode {
@@ -54,6 +55,12 @@ class FrontendTest : public ::testing::Test {
         for (const char* archive : {"Graph.nsr", "Graph2.nsr", "Sound.nsr", "Text.nsr"})
             std::filesystem::create_symlink(std::string(TARVEX_GAME_DIR) + "/" + archive,
                                             game_dir + "/" + archive);
+        // The root opens a stand-in for the strategy screen.
+        RegisterTopScreen(TTopScreen::Strategy, [this](TMode* owner) {
+            auto* mode = new TAnsweringMode(owner, "SlgMode");
+            strategies.push_back(mode);
+            return mode;
+        });
         Start();
     }
     // A new main window on the game folder, with the animations on and the music and
@@ -68,6 +75,7 @@ class FrontendTest : public ::testing::Test {
     ~FrontendTest() override {
         form.reset();
         for (size_t i = 0; i < kScreens.size(); ++i) RegisterFrontScreen(kScreens[i], factories[i]);
+        RegisterTopScreen(TTopScreen::Strategy, nullptr);
         SetPlatform(nullptr);
         SkipEffects = false;
         std::filesystem::remove_all(game_dir);
@@ -137,4 +145,5 @@ class FrontendTest : public ::testing::Test {
     THeadlessPlatform platform;
     std::unique_ptr<TMainForm> form;
     std::vector<TAnsweringMode*> opened;
+    std::vector<TAnsweringMode*> strategies;
 };

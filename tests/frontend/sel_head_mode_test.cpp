@@ -66,11 +66,12 @@ TEST_F(SelHeadTest, ChoosingHandsTheSideAndTheDifficultyToTheRoot) {
         EXPECT_EQ(s->SelectedChoice, 1);
         EXPECT_EQ(form->CurSE(), 102);
         Iterate(2);
-        // The root goes on to the strategy mode (it waits in state 9 while no strategy
-        // screen is part of the program).
-        EXPECT_EQ(form->CurMode, Root());
-        EXPECT_EQ(Root()->State, 9);
         EXPECT_FALSE(form->Screen->AlwaysRedraw);
+        // The root goes on to the strategy mode.
+        ASSERT_EQ(strategies.size(), 1u);
+        EXPECT_EQ(form->CurMode, strategies[0]);
+        EXPECT_EQ(form->SLGMode, strategies[0]);
+        strategies.clear();
     }
 }
 

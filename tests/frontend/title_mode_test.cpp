@@ -113,6 +113,20 @@ TEST_F(TitleTest, SecondVisitGoesStraightToTheMenu) {
     EXPECT_EQ(form->CurBGM(), 1);
 }
 
+TEST_F(TitleTest, TheOpeningSceneOfTheDemoPlaysAndARightClickEndsIt) {
+    RegisterFrontScreen(TFrontScreen::OpeningScene, factories[0]);  // the program's own
+    TTitleMode* title = OpenTitle();
+    ASSERT_GE(RunUntil([&] { return title->State == kStateChildRunning; }, 20000, 20), 0);
+    ASSERT_EQ(form->CurMode->ModeName, "AdvMode");
+    // The scene runs for a while, then a right click skips the rest of it.
+    RunUntil([] { return false; }, 500, 20);
+    ASSERT_EQ(form->CurMode->ModeName, "AdvMode");
+    Click(5, 5, MouseButton::Right);
+    EXPECT_GE(RunUntil([&] { return title->State == kTitleIdle; }, 5000, 20), 0);
+    EXPECT_EQ(form->CurMode, title);
+    EXPECT_TRUE(form->TitleShown);
+}
+
 TEST_F(TitleTest, WithoutASceneModuleTheLogosLeadToTheMenu) {
     TTitleMode* title = OpenTitle();
     EXPECT_GE(Until(title, kTitleOpening), 0);
@@ -208,14 +222,16 @@ TEST_F(TitleTest, LoadScreenAnswers) {
         form->PlayBGM(0);  // the load screen may have changed the music
         LoadSlot = c.slot;
         opened[0]->Answer(c.code);
-        Iterate(3);
+        Iterate(5);
         if (c.title_stays) {
             EXPECT_EQ(form->CurMode, title);
             EXPECT_EQ(title->State, kTitleIdle);
             EXPECT_EQ(form->CurBGM(), c.code == kResultBack ? 1 : 0);
         } else {
-            EXPECT_EQ(form->CurMode, Root());
-            EXPECT_EQ(Root()->State, 5);  // opening the strategy mode
+            // The root started the strategy mode, which loads the save.
+            ASSERT_EQ(strategies.size(), 1u);
+            EXPECT_EQ(form->CurMode, strategies[0]);
+            strategies.clear();
         }
         LoadSlot = 0;
     }

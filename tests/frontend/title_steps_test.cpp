@@ -27,7 +27,7 @@ TEST_F(FrontendTest, StepFileFromStartUpIntoThePlayerSelection) {
               "mode: Root -1 > TitleMode 11\n"   // the second logo's pause
               "mode: Root -1 > TitleMode 2\n"    // Escape: the menu
               "mode: Root 9 > SelHeadTutor 2\n"  // new game
-              "mode: Root 9\n");                 // hard, then start: on to the strategy
+              "mode: Root -1 > SlgMode 0\n");    // hard, then start: on to the strategy
     EXPECT_EQ(form->SelectedHead, 1);
     EXPECT_EQ(form->HardChosen, 1);
     for (const char* shot : {"title-logos.png", "title-menu.png", "selection.png"})
