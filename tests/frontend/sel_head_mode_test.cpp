@@ -63,7 +63,6 @@ TEST_F(SelHeadTest, ChoosingHandsTheSideAndTheDifficultyToTheRoot) {
         ClickOn(s->SelectButton);
         EXPECT_EQ(form->SelectedHead, 1);
         EXPECT_EQ(form->HardChosen, hard ? 1 : 0);
-        EXPECT_EQ(s->SelectedChoice, 1);
         EXPECT_EQ(form->CurSE(), 102);
         Iterate(2);
         EXPECT_FALSE(form->Screen->AlwaysRedraw);

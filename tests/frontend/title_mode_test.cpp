@@ -24,14 +24,35 @@ class TitleTest : public FrontendTest {
     // Until the menu is idle.
     TTitleMode* ToMenu() {
         TTitleMode* title = OpenTitle();
-        Iterate();
+        Iterate(2);  // built, the first logo fading in
         Key(vk::Escape);
-        EXPECT_GE(RunUntil([&] { return title->State == kTitleIdle; }, 20000, 20), 0);
+        EXPECT_EQ(title->Phase, kTitlePhaseMenu);
+        EXPECT_GE(RunUntil([&] { return title->State == kTitleIdle; }, 20000, 250), 0);
         return title;
     }
-    // The time it takes until the title is in `state`.
-    int Until(TTitleMode* title, int32_t state) {
-        return RunUntil([&] { return title->State == state; });
+    // The time it takes until `done` holds, measured to the millisecond: the clock
+    // first jumps `lead` ms (too little for `done`), then goes on 1 ms a loop turn.
+    template <class Pred>
+    int UntilAfter(int lead, Pred done) {
+        platform.Advance(lead);
+        Iterate();
+        if (done()) return -1;
+        const int rest = RunUntil(done);
+        return rest < 0 ? -1 : lead + rest;
+    }
+    int UntilState(TTitleMode* title, int32_t state, int lead) {
+        return UntilAfter(lead, [&] { return title->State == state; });
+    }
+    // The length of a cross-fade, blend by blend, until the title is in `next`.
+    int CrossFadeTime(TTitleMode* title, int32_t next) {
+        int total = 0;
+        while (title->State == kTitleCrossFade) {
+            const int blend = title->Blend;
+            const int step = UntilAfter(50, [&] { return title->Blend != blend; });
+            if (step < 0) return -1;
+            total += step;
+        }
+        return total + RunUntil([&] { return title->State == next; });
     }
 };
 
@@ -61,15 +82,14 @@ TEST_F(TitleTest, FirstVisitPlaysTheLogosThenTheOpeningThenTheMenu) {
     EXPECT_EQ(title->LogoSprite->Alpha, 127);
     // The fade ends while the frame is drawn, after the title's step: the title sees
     // it one frame later.
-    const int fade = 500 + Until(title, kTitleLogoPause);
-    EXPECT_EQ(fade, 1002);
+    EXPECT_EQ(500 + UntilState(title, kTitleLogoPause, 495), 1002);
     EXPECT_EQ(title->LogoSprite->Alpha, 255);
-    EXPECT_EQ(Until(title, kTitleCrossFade), 201);
+    EXPECT_EQ(UntilState(title, kTitleCrossFade, 195), 201);
 
     // 26 blends at 51 ms each, from 0 to 100 in steps of 4, towards the second logo;
     // one more frame loads the next pair of pictures.
     const TABitmap second = *title->Images.Get(title->ImageIndex + 1);
-    EXPECT_EQ(Until(title, kTitleWaitFade), 26 * 51 + 1);
+    EXPECT_EQ(CrossFadeTime(title, kTitleWaitFade), 26 * 51 + 1);
     EXPECT_EQ(title->Blend, 104);
     EXPECT_EQ(title->LogoIndex, 1);
     EXPECT_TRUE(
@@ -77,8 +97,9 @@ TEST_F(TitleTest, FirstVisitPlaysTheLogosThenTheOpeningThenTheMenu) {
 
     // The second logo stays 200 ms and cross-fades to the third, then the opening plays.
     // (one frame from state 3 to the pause, and one from state 20 to the scene)
-    EXPECT_EQ(Until(title, kTitleCrossFade), 1 + 201);
-    EXPECT_EQ(Until(title, kStateChildRunning), 26 * 51 + 1);
+    EXPECT_EQ(RunUntil([&] { return title->State == kTitleLogoPause; }), 1);
+    EXPECT_EQ(UntilState(title, kTitleCrossFade, 195), 201);
+    EXPECT_EQ(CrossFadeTime(title, kStateChildRunning), 26 * 51 + 1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(form->CurMode, opened[0]);
     EXPECT_FALSE(form->TitleShown);
@@ -87,8 +108,7 @@ TEST_F(TitleTest, FirstVisitPlaysTheLogosThenTheOpeningThenTheMenu) {
     opened[0]->Answer(kResultSceneEnded);
     Iterate(3);
     EXPECT_EQ(title->State, kTitleWaitFade);  // the title picture fades in first
-    EXPECT_GE(RunUntil([&] { return title->State == kTitleIdle; }), 0);
-    EXPECT_EQ(title->State, kTitleIdle);
+    EXPECT_GE(RunUntil([&] { return title->State == kTitleIdle; }, 2000, 100), 0);
     EXPECT_TRUE(form->TitleShown);
     EXPECT_EQ(form->CurBGM(), 1);
     for (const TButtonSprite* button : title->Buttons) {
@@ -107,7 +127,7 @@ TEST_F(TitleTest, SecondVisitGoesStraightToTheMenu) {
     Iterate(3);
     EXPECT_EQ(title->State, kTitleWaitFade);
     EXPECT_EQ(title->Phase, kTitlePhaseMenu);
-    EXPECT_EQ(RunUntil([&] { return title->State == kTitleIdle; }), 1002);
+    EXPECT_EQ(UntilState(title, kTitleIdle, 995), 1002);
     EXPECT_EQ(title->LogoIndex, 0);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(form->CurBGM(), 1);
@@ -116,20 +136,20 @@ TEST_F(TitleTest, SecondVisitGoesStraightToTheMenu) {
 TEST_F(TitleTest, TheOpeningSceneOfTheDemoPlaysAndARightClickEndsIt) {
     RegisterFrontScreen(TFrontScreen::OpeningScene, factories[0]);  // the program's own
     TTitleMode* title = OpenTitle();
-    ASSERT_GE(RunUntil([&] { return title->State == kStateChildRunning; }, 20000, 20), 0);
+    ASSERT_GE(RunUntil([&] { return title->State == kStateChildRunning; }, 20000, 101), 0);
     ASSERT_EQ(form->CurMode->ModeName, "AdvMode");
     // The scene runs for a while, then a right click skips the rest of it.
-    RunUntil([] { return false; }, 500, 20);
+    RunUntil([] { return false; }, 500, 50);
     ASSERT_EQ(form->CurMode->ModeName, "AdvMode");
     Click(5, 5, MouseButton::Right);
-    EXPECT_GE(RunUntil([&] { return title->State == kTitleIdle; }, 5000, 20), 0);
+    EXPECT_GE(RunUntil([&] { return title->State == kTitleIdle; }, 5000, 100), 0);
     EXPECT_EQ(form->CurMode, title);
     EXPECT_TRUE(form->TitleShown);
 }
 
 TEST_F(TitleTest, WithoutASceneModuleTheLogosLeadToTheMenu) {
     TTitleMode* title = OpenTitle();
-    EXPECT_GE(Until(title, kTitleOpening), 0);
+    EXPECT_GE(RunUntil([&] { return title->State == kTitleOpening; }, 20000, 101), 0);
     Iterate(2);
     EXPECT_EQ(title->Phase, kTitlePhaseMenu);
     EXPECT_TRUE(form->TitleShown);
@@ -152,7 +172,7 @@ TEST_F(TitleTest, SkippingTheLogos) {
         Start();
         TTitleMode* title = OpenTitle();
         Iterate(2);
-        ASSERT_GE(Until(title, c.state), 0);
+        ASSERT_GE(RunUntil([&] { return title->State == c.state; }, 20000, 50), 0);
         if (c.right_click)
             Click(10, 10, MouseButton::Right);
         else
