@@ -151,21 +151,6 @@ void ArriveStep(TButai& unit) {
     }
 }
 
-void ExecuteMoveOrders(TWorld& world) {
-    const TButaiList units = world.AllButai;
-    for (auto it = units.rbegin(); it != units.rend(); ++it) {
-        TButai& unit = **it;
-        if (unit.Area == nullptr) continue;  // left the map
-        const int32_t dest = unit.DestArea;
-        ClearOrders(unit);
-        unit.DestArea = dest;
-        unit.DestSlot = 0;
-        unit.Route[0] = dest;
-        ArriveStep(unit);
-    }
-    for (TButai* unit : world.AllButai) ClearOrders(*unit);
-}
-
 namespace {
 
 bool StillBasedAt(const TInst& inst, const TButai* unit) {

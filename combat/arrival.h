@@ -8,10 +8,6 @@
 // One arrival step of a unit (the Move phase, and the winners of a battle).
 void ArriveStep(TButai& unit);
 
-// The Move phase's execution of every order: each unit, last to first, goes to its
-// destination in one step; afterwards every route is cleared.
-void ExecuteMoveOrders(TWorld& world);
-
 // Removes the units above the area's capacities: surplus boats and aircraft are
 // deleted, surplus ships are sent out to the area's port sea zone.
 void EnforceCapacity(TArea& area);

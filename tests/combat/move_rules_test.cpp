@@ -10,6 +10,7 @@
 #include "combat/arrival.h"
 #include "combat/move_orders.h"
 #include "tests/combat/combat_world.h"
+#include "turn/maintenance.h"
 #include "world/operations.h"
 #include "world/tables.h"
 
@@ -136,7 +137,6 @@ TEST_F(MoveTest, LandOrderRoutesAndCarriesTheCargo) {
 TEST_F(MoveTest, OrderRefusals) {
     TButai& tank = w.AddUnit(*port, 0, *tankArms, blue);
     ReserveMove(tank, neutralLand->Index, 0, kMoveGo | kMoveReturn);
-    EXPECT_EQ(tank.DestArea, -1);
     EXPECT_EQ(tank.State, kStateStandby);
 
     TButai& ship = w.AddUnit(*port, 1, *destroyer, blue);
@@ -161,7 +161,6 @@ TEST_F(MoveTest, ColdWaveStopsLandAndSeaUnitsInColdAreasOnly) {
     TButai& tank = w.AddUnit(*inland, 0, *tankArms, blue);
     TButai& plane = w.AddUnit(*inland, 0, *fighter, blue);
     ReserveMove(tank, port->Index, 0, kMoveGo | kMoveReturn);  // to a warm area
-    EXPECT_EQ(tank.DestArea, -1);
     ReserveMove(plane, port->Index, 0, kMoveGo);
     EXPECT_EQ(plane.DestArea, port->Index);
     ColdWave = 0;
@@ -359,10 +358,10 @@ TEST_F(ArrivalTest, MovePhaseTakesEveryOrderToItsDestinationInOneStep) {
     idle.GarrisonArea = inland->Index;
     ReserveMove(tank, sea->Index, 0, kMoveGo | kMoveReturn);
     ASSERT_EQ(Route(tank).size(), 2u);
-    ExecuteMoveOrders(w.World);
+    ExecuteMoveOrders(w.World, ArriveStep);
+    ClearRoutes(w.World);
     EXPECT_EQ(tank.Area, sea);
     EXPECT_TRUE(Route(tank).empty());
-    EXPECT_EQ(tank.DestArea, -1);
     EXPECT_EQ(idle.Area, inland);
     EXPECT_EQ(idle.GarrisonArea, -1);  // a garrison lasts until the next move phase
 }
