@@ -4,6 +4,8 @@
 #include "frontend/front_screens.h"
 #include "shell/abmp_sprite.h"
 #include "shell/main_form.h"
+#include "turn/slg_mode.h"
+#include "turn/slg_phase_work.h"
 
 namespace {
 
@@ -23,6 +25,10 @@ bool EntryAvailable(int tag) {
             return true;
     }
 }
+
+struct TInstallMenuScreens {
+    TInstallMenuScreens() { SlgPhaseWork().GameMenuAction = OpenMenuScreen; }
+} const kInstallMenuScreens;
 
 }  // namespace
 
@@ -81,4 +87,25 @@ TGameMenuMode* OpenGameMenu(TMode* opener) {
     auto* menu = new TGameMenuMode(opener);
     opener->ShowOverParent(menu);
     return menu;
+}
+
+void OpenMenuScreen(TSLGMode& slg, int entry) {
+    TFrontScreen screen;
+    switch (entry) {
+        case kMenuSave:
+            screen = TFrontScreen::SaveScreen;
+            break;
+        case kMenuLoad:
+            screen = TFrontScreen::LoadScreen;
+            break;
+        case kMenuSettings:
+            screen = TFrontScreen::Config;
+            break;
+        default:
+            return;  // 20, a save chosen over the game, is the load screen's to act on
+    }
+    TMode* child = OpenFrontScreen(screen, &slg);
+    if (!child) return;
+    slg.ShowOverParent(child);
+    slg.SlgState = kSlgChild;
 }

@@ -35,3 +35,10 @@ class TGameMenuMode : public TMode {
 
 // Opens the game menu over `opener` (drawn beneath it), which waits for the answer.
 TGameMenuMode* OpenGameMenu(TMode* opener);
+
+class TSLGMode;
+// What the strategy mode does with the menu's save (1), load (2) and settings (3)
+// entries and with its keys for them: the screen opens over it and it waits for the
+// answer. A screen that is not part of the program opens nothing. Installed as the
+// strategy mode's GameMenuAction.
+void OpenMenuScreen(TSLGMode& slg, int entry);
