@@ -5,12 +5,15 @@
 #include "adv/scene_host.h"
 #include "adv/scene_request.h"
 #include "frontend/cg_list.h"
+#include "frontend/config_mode.h"
 #include "media/log.h"
 #include "media/stg_bitmap.h"
 #include "script/game_state.h"
 #include "script/load_slot.h"
 #include "script/script_vars.h"
 #include "shell/abmp_sprite.h"
+#include "turn/slg_mode.h"
+#include "world/world_ops.h"
 
 bool SkipMode = false;
 int32_t ClickCount = 0;
@@ -75,7 +78,16 @@ TAdvMode::TAdvMode(TMode* owner) : TMode(owner) {
         }
     };
     SystemMessages.clear();
-    if (Parent && Parent->ModeName == "SlgMode") WorldMode = Parent;
+    if (Parent && Parent->ModeName == "SlgMode") {
+        WorldMode = Parent;
+        if (TWorldCommandContext* context = WorldCommandContextOf(WorldMode);
+            context && context->World) {
+            Script->SetQueryHandler(
+                [world = context->World](std::string_view key) { return AreaQuery(*world, key); });
+        }
+    }
+    Script->SkipReadEnabled = [] { return SceneHost().SkipRead(); };
+    OpenConfig = [](TAdvMode& scene) { OpenConfigScreen(&scene); };
     Script->ScriptKind = KindOf(ScriptName);
     Script->OnAddApprove = [](std::string_view name) {
         for (int i = 0; i < kAddedScriptSlots; ++i)

@@ -44,7 +44,7 @@ bool TextDone(const TMessageText& text, const std::string& message) {
 
 void TAdvMode::ResetTextCursor() {
     Text.Font.Height = 20;
-    Text.Font.Name = DefaultFontName();
+    Text.Font.Name = SceneHost().MessageFont();
     Text.Start(kTextX, kTextY);
 }
 

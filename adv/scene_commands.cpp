@@ -22,6 +22,8 @@
 #include "script/script_file_name.h"
 #include "script/script_vars.h"
 #include "shell/abmp_sprite.h"
+#include "turn/slg_mode.h"
+#include "world/world_commands.h"
 
 namespace {
 
@@ -74,7 +76,6 @@ bool WaitOver(uint32_t since, int32_t ms) {
 }  // namespace
 
 void TAdvMode::RegisterCommands() {
-    TAdvXcript& script = *Script;
     TAdvXcript* interpreter = Script.get();
     auto operand = [interpreter](std::string_view text) { return interpreter->EvalOperand(text); };
     // Background picture number of DRAWBG and the transitions: an integer, or 0 for a
@@ -528,10 +529,23 @@ void TAdvMode::RegisterCommands() {
         op.Finish();
     };
 
+    // The world commands act on the strategy world behind the scene; a scene without
+    // one (a gallery replay) skips them.
+    for (const TWorldCommand& command : WorldCommands()) {
+        if (handlers.count(command.Name)) continue;
+        handlers[command.Name] = [this, run = command.Run](TOp& op, const TArgs& a) {
+            if (TWorldCommandContext* context = WorldCommandContextOf(WorldMode))
+                run(*context, a);
+            else
+                LogError(std::string(Arg(a, 0)) + ": no strategy world behind this scene");
+            op.Finish();
+        };
+    }
+
     // In the order of the command table, so that the preparation filter sees them
     // in the same order.
     for (std::string_view name : kSceneCommandNames) {
         const auto found = handlers.find(name);
-        if (found != handlers.end()) script.AddCommand(name, found->second);
+        if (found != handlers.end()) interpreter->AddCommand(name, found->second);
     }
 }

@@ -1,5 +1,7 @@
 #include "adv/scene_host.h"
 
+#include "frontend/config_file.h"
+#include "media/font.h"
 #include "shell/main_form.h"
 
 namespace {
@@ -39,14 +41,34 @@ bool TSceneHost::VoicePlaying() const {
     return MainForm && MainForm->Sound && MainForm->Sound->VoicePlaying();
 }
 
+int TSceneHost::TextSpeed() const {
+    return Config[kTextSpeed];
+}
+
+bool TSceneHost::EffectsOn() const {
+    return Config[kEffectsOn] != 0;
+}
+
+int TSceneHost::VoiceWait() const {
+    return Config[kVoiceWait];
+}
+
+bool TSceneHost::SkipRead() const {
+    return Config[kSkipRead] != 0;
+}
+
+std::string TSceneHost::MessageFont() const {
+    return MessageFontName.empty() ? DefaultFontName() : MessageFontName;
+}
+
 bool TSceneHost::GetSystemFlag(int index, int32_t& value) const {
-    if (index < 0 || index >= 12) return false;
-    value = system_flags_[index];
-    return true;
+    return ::GetSystemFlag(index, value);
 }
 
 bool TSceneHost::SetSystemFlag(int index, int32_t value) {
-    if (index < 0 || index >= 12) return false;
-    system_flags_[index] = value;
-    return true;
+    return ::SetSystemFlag(index, value);
+}
+
+void TSceneHost::SaveSettings() {
+    SaveConfig();
 }

@@ -1,8 +1,7 @@
 #pragma once
 // What a scene needs from the rest of the program: the sound channels and the
 // player's settings. The default host uses the main window's sound system and the
-// defaults of the settings (text speed 0, effects on, no voice wait); tests and the
-// program install their own.
+// program-wide settings; tests install their own.
 
 #include <cstdint>
 #include <string>
@@ -19,17 +18,18 @@ class TSceneHost {
     virtual void PlayVoice(const std::string& name);
     virtual bool VoicePlaying() const;
 
-    virtual int TextSpeed() const { return 0; }
-    virtual bool EffectsOn() const { return true; }
+    virtual int TextSpeed() const;
+    virtual bool EffectsOn() const;
     // 0: skipping advances at once; 1: only once the voice has stopped; else never.
-    virtual int VoiceWait() const { return 0; }
+    virtual int VoiceWait() const;
+    // Whether text already read may be skipped.
+    virtual bool SkipRead() const;
+    // The face name of the message font (Shift-JIS).
+    virtual std::string MessageFont() const;
     // The scripts' twelve persistent system flags; false for an index outside 0..11.
     virtual bool GetSystemFlag(int index, int32_t& value) const;
     virtual bool SetSystemFlag(int index, int32_t value);
-    virtual void SaveSettings() {}
-
-  protected:
-    int32_t system_flags_[12] = {};
+    virtual void SaveSettings();
 };
 
 TSceneHost& SceneHost();

@@ -275,10 +275,12 @@ TEST_F(CommandTest, CommandsThatWouldHoldTheScriptForEverFinish) {
     EXPECT_TRUE(Done());
 }
 
-TEST_F(CommandTest, WorldCommandsAreNotRegisteredHere) {
-    Start("WAIT 1\n");
-    for (const char* name : {"CREATEBUTAI", "SETCAMPPARA", "DRAWLICENSE", "GETAREAPARA"})
+TEST_F(CommandTest, WorldCommandsWithoutAStrategyWorldAreReportedAndSkipped) {
+    Run("CHANGEAREA a b\nCREATEBUTAI a b c");
+    Frames(6);
+    EXPECT_TRUE(Done());
+    EXPECT_NE(Errors().find("CHANGEAREA: no strategy world behind this scene"), std::string::npos);
+    // Commands whose world parts do not exist yet are not registered at all.
+    for (const char* name : {"SETCAMPPARA", "DRAWLICENSE", "GETAREAPARA"})
         EXPECT_EQ(scene->Script->FindCommand(name), nullptr) << name;
-    for (const char* name : {"DRAWBG", "DISPLAYMSGG", "GAMECLEAR", "SAVESCREENSHOT"})
-        EXPECT_NE(scene->Script->FindCommand(name), nullptr) << name;
 }
