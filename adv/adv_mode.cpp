@@ -297,6 +297,8 @@ void TAdvMode::HandChildResult() {
             if (SceneState.Music != 0) SceneHost().PlayBGM(SceneState.Music, true);
             break;
         default:
+            // Any other answer: the scene goes on rather than waiting for ever.
+            State = kAdvRun;
             break;
     }
 }

@@ -1,6 +1,5 @@
 #include "adv/scene_host.h"
 
-#include "frontend/config_file.h"
 #include "media/font.h"
 #include "shell/main_form.h"
 
@@ -42,33 +41,33 @@ bool TSceneHost::VoicePlaying() const {
 }
 
 int TSceneHost::TextSpeed() const {
-    return Config[kTextSpeed];
+    return 0;
 }
 
 bool TSceneHost::EffectsOn() const {
-    return Config[kEffectsOn] != 0;
+    return true;
 }
 
 int TSceneHost::VoiceWait() const {
-    return Config[kVoiceWait];
+    return 0;
 }
 
 bool TSceneHost::SkipRead() const {
-    return Config[kSkipRead] != 0;
+    return false;
 }
 
 std::string TSceneHost::MessageFont() const {
-    return MessageFontName.empty() ? DefaultFontName() : MessageFontName;
+    return DefaultFontName();
 }
 
 bool TSceneHost::GetSystemFlag(int index, int32_t& value) const {
-    return ::GetSystemFlag(index, value);
+    if (index < 0 || index >= 12) return false;
+    value = system_flags_[index];
+    return true;
 }
 
 bool TSceneHost::SetSystemFlag(int index, int32_t value) {
-    return ::SetSystemFlag(index, value);
-}
-
-void TSceneHost::SaveSettings() {
-    SaveConfig();
+    if (index < 0 || index >= 12) return false;
+    system_flags_[index] = value;
+    return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What a scene needs from the rest of the program: the sound channels and the
 // player's settings. The default host uses the main window's sound system and the
-// program-wide settings; tests install their own.
+// settings' defaults (text speed 0, effects on, no voice wait, no skipping of read
+// text, the default font, system flags of its own that are not kept); the main
+// window installs the host of the settings record, tests their own.
 
 #include <cstdint>
 #include <string>
@@ -29,7 +31,10 @@ class TSceneHost {
     // The scripts' twelve persistent system flags; false for an index outside 0..11.
     virtual bool GetSystemFlag(int index, int32_t& value) const;
     virtual bool SetSystemFlag(int index, int32_t value);
-    virtual void SaveSettings();
+    virtual void SaveSettings() {}
+
+  private:
+    int32_t system_flags_[12] = {};
 };
 
 TSceneHost& SceneHost();

@@ -1,6 +1,7 @@
 #include "frontend/config_scene_host.h"
 
 #include "frontend/config_file.h"
+#include "media/font.h"
 
 int TSettingsSceneHost::TextSpeed() const {
     return Config[kTextSpeed];
@@ -12,6 +13,14 @@ bool TSettingsSceneHost::EffectsOn() const {
 
 int TSettingsSceneHost::VoiceWait() const {
     return Config[kVoiceWait];
+}
+
+bool TSettingsSceneHost::SkipRead() const {
+    return Config[kSkipRead] != 0;
+}
+
+std::string TSettingsSceneHost::MessageFont() const {
+    return MessageFontName.empty() ? DefaultFontName() : MessageFontName;
 }
 
 bool TSettingsSceneHost::GetSystemFlag(int index, int32_t& value) const {

@@ -11,6 +11,8 @@ class TSettingsSceneHost : public TSceneHost {
     int TextSpeed() const override;
     bool EffectsOn() const override;
     int VoiceWait() const override;
+    bool SkipRead() const override;
+    std::string MessageFont() const override;
     bool GetSystemFlag(int index, int32_t& value) const override;
     bool SetSystemFlag(int index, int32_t value) override;
     void SaveSettings() override;
