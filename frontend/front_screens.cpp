@@ -5,6 +5,7 @@
 #include "adv/adv_mode.h"
 #include "adv/scene_request.h"
 #include "frontend/config_mode.h"
+#include "frontend/gallery_mode.h"
 #include "media/sjis.h"
 
 const std::string& OpeningScript() {
@@ -18,7 +19,8 @@ const std::string& OpeningLineList() {
 
 namespace {
 std::array<TFrontScreenFactory, 5>& Factories() {
-    // The opening scene and the configuration screen are always part of the program.
+    // The opening scene, the gallery and the configuration screen are always part of
+    // the program.
     static std::array<TFrontScreenFactory, 5> factories = [] {
         std::array<TFrontScreenFactory, 5> f;
         f[static_cast<size_t>(TFrontScreen::OpeningScene)] = [](TMode* owner) -> TMode* {
@@ -27,6 +29,9 @@ std::array<TFrontScreenFactory, 5>& Factories() {
         };
         f[static_cast<size_t>(TFrontScreen::Config)] = [](TMode* owner) -> TMode* {
             return new TConfigMode(owner);
+        };
+        f[static_cast<size_t>(TFrontScreen::Gallery)] = [](TMode* owner) -> TMode* {
+            return new TGalleryMode(owner);
         };
         return f;
     }();

@@ -5,7 +5,7 @@
 // have their own registry, shell/screen_registry.h); a factory opens its screen over
 // the given owner, which then waits in State -1.
 //
-// The opening scene and the configuration screen are registered here; a screen that
+// The opening scene, the gallery and the configuration screen are registered here; a screen that
 // no module registered is shown as a disabled button on the title and in the game
 // menu (and without an opening the title goes straight on to its menu).
 
