@@ -37,13 +37,13 @@ TMessageLine SplitMessageLine(std::string_view line) {
     return out;
 }
 
-TPictureSpec ParsePictureSpec(std::string_view spec) {
-    const size_t colon = spec.find(':');
+TLinePicture ParseLinePicture(std::string_view choice) {
+    const size_t colon = choice.find(':');
     if (colon == std::string_view::npos) return {};
-    std::string_view slot_text = spec.substr(0, colon);
+    std::string_view slot_text = choice.substr(0, colon);
     if (!slot_text.empty() && slot_text.front() == '*') slot_text.remove_prefix(1);
     const int32_t slot = ParseNumber(slot_text, -1);
-    const int32_t picture = ParseNumber(spec.substr(colon + 1), -1);
+    const int32_t picture = ParseNumber(choice.substr(colon + 1), -1);
     if (slot < 1 || slot > 3 || picture < 0) return {};
     return {slot, picture};
 }

@@ -13,7 +13,7 @@ constexpr int kMessageLineLimit = 8192;
 constexpr int kLineListEnd = -1;
 
 // A character picture change: slot 1..3 and the picture number; Slot 0 = no change.
-struct TPictureSpec {
+struct TLinePicture {
     int Slot = 0;
     int32_t Picture = 0;
 };
@@ -28,9 +28,9 @@ struct TMessageLine {
 };
 
 TMessageLine SplitMessageLine(std::string_view line);
-// "2:10005", "*1:3" … A spec that is empty, malformed, names both 0, or a slot
+// "2:10005", "*1:3" … A picture column that is empty, malformed, names both 0, or a slot
 // outside 1..3 changes nothing.
-TPictureSpec ParsePictureSpec(std::string_view spec);
+TLinePicture ParseLinePicture(std::string_view choice);
 // The options ask for a screenshot with "@SS"; its name is the option text from the
 // fifth character on.
 bool WantsScreenshot(std::string_view options);

@@ -113,7 +113,7 @@ void TAdvMode::DisplayMsgG(TXcriptOperation& op, const TScriptLine& args) {
     }
     const std::string& raw = LineList.Line(cursor);
     const TMessageLine line = SplitMessageLine(raw);
-    const TPictureSpec spec = ParsePictureSpec(line.Picture);
+    const TLinePicture choice = ParseLinePicture(line.Picture);
     TModeSprite* frame = Layer(kLayerFrame);
 
     switch (op.State) {
@@ -122,17 +122,17 @@ void TAdvMode::DisplayMsgG(TXcriptOperation& op, const TScriptLine& args) {
             SetSpritePicture(frame, "MWFRM.jpg", -1, -1, -1, 255, true, true);
             Text.Font.Color = MakePixel(255, 255, 255);
             op.State = 1;
-            if (spec.Slot != 0) {
-                int32_t& shown = SceneState.Slot(spec.Slot);
+            if (choice.Slot != 0) {
+                int32_t& shown = SceneState.Slot(choice.Slot);
                 if (shown == kNoPicture)
                     op.State = kStepPictureFadeIn;
-                else if (shown == spec.Picture)
+                else if (shown == choice.Picture)
                     op.State = 1;
-                else if (shown / 1000 == spec.Picture / 1000)
+                else if (shown / 1000 == choice.Picture / 1000)
                     op.State = kStepPictureSwap;
                 else
                     op.State = kStepPictureFadeOut;
-                shown = spec.Picture;
+                shown = choice.Picture;
             }
             frame->KeyValue = MakePixel(0, 0, 0);
             ResetTextCursor();
@@ -142,24 +142,25 @@ void TAdvMode::DisplayMsgG(TXcriptOperation& op, const TScriptLine& args) {
             return;
         }
         case kStepPictureFadeOut:
-            Layer(spec.Slot)->FadeAlpha(255, 0, 100);
+            Layer(choice.Slot)->FadeAlpha(255, 0, 100);
             op.State = kStepPictureFadeOutWait;
             return;
         case kStepPictureFadeOutWait:
-            if (!Layer(spec.Slot)->Fading) op.State = kStepPictureFadeIn;
+            if (!Layer(choice.Slot)->Fading) op.State = kStepPictureFadeIn;
             return;
         case kStepPictureFadeIn: {
-            TModeSprite* slot = Layer(spec.Slot);
-            SetSpritePicture(slot, StdName(spec.Picture), -1, -1, -1, 0, true, true);
+            TModeSprite* slot = Layer(choice.Slot);
+            SetSpritePicture(slot, StdName(choice.Picture), -1, -1, -1, 0, true, true);
             slot->FadeAlpha(0, 255, 100);
             op.State = kStepPictureFadeInWait;
             return;
         }
         case kStepPictureFadeInWait:
-            if (!Layer(spec.Slot)->Fading) op.State = 1;
+            if (!Layer(choice.Slot)->Fading) op.State = 1;
             return;
         case kStepPictureSwap:
-            SetSpritePicture(Layer(spec.Slot), StdName(spec.Picture), -1, -1, -1, 255, true, true);
+            SetSpritePicture(Layer(choice.Slot), StdName(choice.Picture), -1, -1, -1, 255, true,
+                             true);
             op.State = 1;
             return;
         case kMsgWaitReader:

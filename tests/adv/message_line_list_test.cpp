@@ -19,7 +19,7 @@ TEST(MessageLineList, SplitsFiveColumnsAndPadsMissingOnes) {
 
 TEST(MessageLineList, PictureSpecs) {
     struct Case {
-        const char* spec;
+        const char* choice;
         int slot;
         int picture;
     } cases[] = {
@@ -27,9 +27,9 @@ TEST(MessageLineList, PictureSpecs) {
         {"4:10", 0, 0},        {"-1:10", 0, 0}, {"2:", 0, 0},  {"x:5", 0, 0}, {"2:5x", 0, 0},
     };
     for (const Case& c : cases) {
-        const TPictureSpec spec = ParsePictureSpec(c.spec);
-        EXPECT_EQ(spec.Slot, c.slot) << c.spec;
-        EXPECT_EQ(spec.Picture, c.picture) << c.spec;
+        const TLinePicture choice = ParseLinePicture(c.choice);
+        EXPECT_EQ(choice.Slot, c.slot) << c.choice;
+        EXPECT_EQ(choice.Picture, c.picture) << c.choice;
     }
 }
 

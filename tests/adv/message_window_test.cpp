@@ -119,7 +119,7 @@ TEST_F(MessageTest, AMissingNumberFinishesTheCommand) {
 TEST_F(MessageTest, CharacterPictureChanges) {
     struct Case {
         int32_t shown;
-        const char* spec;
+        const char* choice;
         int32_t first_step;
     } cases[] = {
         {kNoPicture, "3:10", 1002},  // fades in
@@ -129,16 +129,16 @@ TEST_F(MessageTest, CharacterPictureChanges) {
         {10, "", 1},                 // no change asked
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.choice);
         opener = new TRecordingMode(form->RootMode, "SlgMode");
-        Start("DISPLAYMSGG 1\nWAIT 100000\n", std::string("1\t") + c.spec + "\t\t\ttext\n");
+        Start("DISPLAYMSGG 1\nWAIT 100000\n", std::string("1\t") + c.choice + "\t\t\ttext\n");
         host.text_speed = 2;
         Frames(2);  // layers, then the script
         SceneState.Slot3 = c.shown;
         const TABitmap before = *scene->Layer(3)->Picture;
         Frame();
         EXPECT_EQ(Op("DISPLAYMSGG")->State, c.first_step);
-        const TPictureSpec spec = ParsePictureSpec(c.spec);
+        const TLinePicture choice = ParseLinePicture(c.choice);
         if (c.first_step == 1000) {
             Frame();  // starts the fade out
             EXPECT_TRUE(scene->Layer(3)->Fading);
@@ -155,12 +155,12 @@ TEST_F(MessageTest, CharacterPictureChanges) {
         FramesUntil(kMsgWaitReader);
         EXPECT_EQ(scene->Layer(3)->Alpha, 255);
         EXPECT_TRUE(scene->Layer(3)->Visible);
-        if (spec.Slot == 0 || c.shown == spec.Picture) {
+        if (choice.Slot == 0 || c.shown == choice.Picture) {
             EXPECT_EQ(PictureHash(*scene->Layer(3)->Picture), PictureHash(before));
             EXPECT_EQ(SceneState.Slot3, c.shown);
         } else {
             EXPECT_NE(PictureHash(*scene->Layer(3)->Picture), PictureHash(before));
-            EXPECT_EQ(SceneState.Slot3, spec.Picture);
+            EXPECT_EQ(SceneState.Slot3, choice.Picture);
         }
         scene->State = kStateFinished;
         Frame();

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "tools/artgen/labels.h"
+#include "tools/artgen/laid_out_pictures.h"
 #include "tools/artgen/palette.h"
 #include "tools/artgen/pictograms.h"
-#include "tools/artgen/special_pictures.h"
 #include "tools/artgen/widgets.h"
 
 namespace artgen {

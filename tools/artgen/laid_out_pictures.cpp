@@ -1,4 +1,4 @@
-#include "tools/artgen/special_pictures.h"
+#include "tools/artgen/laid_out_pictures.h"
 
 #include <sstream>
 #include <stdexcept>
