@@ -40,7 +40,7 @@ void CheckPlacement(const TWorldTables& t, const TRow& row, const TButaiRec& u,
     if (u.SlotIndex < 0 || u.SlotIndex >= kSlotCount) {
         row.Fail(21, "slot " + std::to_string(u.SlotIndex) + " is outside 0..4");
     }
-    const TSlotSpec slot0 = SplitSlotSpec(t.Areas[area].SlotSpec[0].View());
+    const TSlotEntry slot0 = SplitSlotEntry(t.Areas[area].SlotSpec[0].View());
     if (slot0.Type == SeaTypeName() && arms.Category != kCategorySea && t.TransportArmsIndex < 0) {
         row.Fail(20, "a unit that is not a ship stands in the sea area " +
                          Quoted(u.AreaName.View()) +

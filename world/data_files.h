@@ -67,10 +67,10 @@ std::optional<TWorldLoadError> ReadButaiDataCsv(const std::vector<std::string>& 
 // The image of the whole area table, as AreaInfo.dat holds it.
 std::string WriteAreaInfoDat(const std::array<TAreaRec, kMaxAreas>& areas);
 
-// Splits an area slot spec at the first colon into type and own name; without a
+// Splits an area slot entry at the first colon into type and own name; without a
 // colon the type is empty; an empty type is the own name.
-struct TSlotSpec {
+struct TSlotEntry {
     std::string Type;
     std::string OwnName;
 };
-TSlotSpec SplitSlotSpec(std::string_view spec);
+TSlotEntry SplitSlotEntry(std::string_view entry);

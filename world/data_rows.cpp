@@ -99,14 +99,14 @@ std::string Quoted(std::string_view name) {
 
 }  // namespace world_data
 
-TSlotSpec SplitSlotSpec(std::string_view spec) {
-    TSlotSpec out;
-    const size_t colon = spec.find(':');
+TSlotEntry SplitSlotEntry(std::string_view entry) {
+    TSlotEntry out;
+    const size_t colon = entry.find(':');
     if (colon == std::string_view::npos) {
-        out.OwnName = std::string(spec);
+        out.OwnName = std::string(entry);
     } else {
-        out.Type = std::string(spec.substr(0, colon));
-        out.OwnName = std::string(spec.substr(colon + 1));
+        out.Type = std::string(entry.substr(0, colon));
+        out.OwnName = std::string(entry.substr(colon + 1));
     }
     if (out.Type.empty()) out.Type = out.OwnName;
     return out;

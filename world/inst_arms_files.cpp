@@ -34,10 +34,10 @@ void CheckSlotTypes(const TWorldData& data) {
     const TWorldTables& t = data.Tables;
     for (int i = 0; i < t.AreaCount; ++i) {
         for (int j = 0; j < kSlotCount; ++j) {
-            const TSlotSpec spec = SplitSlotSpec(t.Areas[i].SlotSpec[j].View());
-            if (StagedInstType(t, spec.Type) < 0) {
+            const TSlotEntry entry = SplitSlotEntry(t.Areas[i].SlotSpec[j].View());
+            if (StagedInstType(t, entry.Type) < 0) {
                 Fail(kAreaDataFile, data.AreaRows[i].Line, 12 + j,
-                     "slot type " + Quoted(spec.Type) +
+                     "slot type " + Quoted(entry.Type) +
                          " names no installation type of InstData.csv");
             }
         }

@@ -93,9 +93,9 @@ void CreateAreas(TWorld& world) {
         SetOwner(*area, world.CampAt(FindCamp(area->Rec->OwnerName.View())));
         area->Rec->AreaWork = -1;
         for (int j = 0; j < kSlotCount; ++j) {
-            const TSlotSpec spec = SplitSlotSpec(area->Rec->SlotSpec[j].View());
-            area->Rec->SlotSpec[j].Set(spec.OwnName);
-            const int type = FindInstType(spec.Type);
+            const TSlotEntry entry = SplitSlotEntry(area->Rec->SlotSpec[j].View());
+            area->Rec->SlotSpec[j].Set(entry.OwnName);
+            const int type = FindInstType(entry.Type);
             if (type < 0) continue;  // refused by the loader; kept safe anyway
             auto* inst = new TInst;
             inst->Mode = world.Mode;
@@ -103,7 +103,7 @@ void CreateAreas(TWorld& world) {
             inst->ListIndex = static_cast<int32_t>(world.AllInst.size() - 1);
             inst->Area = area;
             inst->Rec = InstTypeTable[type];
-            inst->Rec.InstName.Set(spec.OwnName);
+            inst->Rec.InstName.Set(entry.OwnName);
             inst->Rec.OwnerName.Set(area->Rec->OwnerName.View());
             inst->Rec.BuildLeft = 0;
             inst->AreaIndex = inst->Rec.AreaIndex = i;

@@ -74,7 +74,7 @@ TEST_F(WorldSetUp, AreaRowsAndOwners) {
     EXPECT_EQ(blue.Rec->Arrows[1].ArrowX, 150);
     EXPECT_EQ(blue.Rec->Arrows[1].ArrowPic, 2);
     EXPECT_EQ(blue.Rec->Arrows[1].ArrowY, 125);
-    // The slot spec keeps only the installation's own name after set-up.
+    // The slot entry keeps only the installation's own name after set-up.
     EXPECT_EQ(blue.Rec->SlotSpec[0].View(), "Blue Capital");
     EXPECT_EQ(blue.Slots[0]->Rec.InstName.View(), "Blue Capital");
     EXPECT_EQ(blue.Slots[0]->Rec.OwnerName.View(), "Blue");

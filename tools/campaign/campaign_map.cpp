@@ -184,9 +184,9 @@ class Builder {
             for (const std::string& type : src.installations) {
                 if (src.kind == AreaKind::Island && type == "港") continue;
                 // Long area names keep the slot text within its 32 bytes.
-                std::string spec = type + ":" + src.name + type;
-                if (Utf8ToSjis(spec).size() > 32) spec = type + ":" + src.name;
-                area.slots.push_back(spec);
+                std::string entry = type + ":" + src.name + type;
+                if (Utf8ToSjis(entry).size() > 32) entry = type + ":" + src.name;
+                area.slots.push_back(entry);
             }
             if (area.slots.size() > 5) Problem("area " + src.name + " has more than five slots");
             while (area.slots.size() < 5) area.slots.push_back("-1");

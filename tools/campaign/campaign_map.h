@@ -49,7 +49,7 @@ struct AreaLayout {
     std::string owner;
     std::string climate;
     bool cold = false;
-    std::vector<std::string> slots;  // five "type:own name" specs, "-1" when empty
+    std::vector<std::string> slots;  // five "type:own name" entries, "-1" when empty
 
     std::vector<int> neighbours;  // ordered as the record lists them
     int island_links = 0;         // leading sea entries of an island
