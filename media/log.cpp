@@ -1,6 +1,7 @@
 #include "media/log.h"
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -13,6 +14,7 @@ struct LogState {
     std::mutex lock;  // the audio thread may report a fault while the game thread logs
     bool debug = false;
     std::string error_file = "Save/tarvex.log";
+    std::deque<std::string> recent;
 };
 
 LogState& State() {
@@ -45,6 +47,8 @@ void DebugLog(std::string_view text) {
     LogState& s = State();
     std::lock_guard guard(s.lock);
     if (s.debug) WriteStderr("", text);
+    if (s.recent.size() == kRecentLogLines) s.recent.pop_front();
+    s.recent.emplace_back(text);
     if (text.substr(0, 4) == "Err:" && !s.error_file.empty()) AppendToErrorFile(s.error_file, text);
 }
 
@@ -86,4 +90,10 @@ void SetErrorLogFile(std::string path) {
     LogState& s = State();
     std::lock_guard guard(s.lock);
     s.error_file = std::move(path);
+}
+
+std::vector<std::string> RecentDebugLog() {
+    LogState& s = State();
+    std::lock_guard guard(s.lock);
+    return {s.recent.begin(), s.recent.end()};
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Appends Text as a new line to the developer log.
 void DebugLog(std::string_view text);
@@ -17,6 +18,12 @@ void DebugLabel(std::string_view name, std::string_view text);
 
 // Shorthand for a line that reports a fault: DebugLog("Err:" + text).
 void LogError(std::string_view text);
+
+// The last kRecentLogLines lines of the developer log, oldest first, kept whether or
+// not the log is shown, so that a program that stops on a fault can print what led
+// to it.
+constexpr size_t kRecentLogLines = 50;
+std::vector<std::string> RecentDebugLog();
 
 // Set up by the main window from the command line.
 void SetDebugLogEnabled(bool enabled);

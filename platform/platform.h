@@ -95,6 +95,9 @@ class TPlatform {
     virtual void Sleep(uint32_t ms) = 0;
     // Milliseconds since an arbitrary start; wraps at 2^32.
     virtual uint32_t Ticks() const = 0;
+    // A number that differs from run to run and from moment to moment (the low bits of
+    // the high-resolution clock), for seeding a new game.
+    virtual uint32_t ClockSeed() const = 0;
     // True while the application is the active one (after the last Activate event
     // handed out, until a Deactivate).
     virtual bool Active() const = 0;

@@ -215,6 +215,15 @@ void TMainForm::ApplyDisplayMode() {
     SkipEffects = !Settings.EffectsOn;
 }
 
+// --- the seed of a new game ---
+
+uint32_t TMainForm::SeedNewGame() {
+    game_seed_ = NewGameSeed ? *NewGameSeed : Platform().ClockSeed();
+    SetRandomSeed(game_seed_);
+    DebugLog("seed " + std::to_string(game_seed_));
+    return game_seed_;
+}
+
 // --- the loop ---
 
 void TMainForm::PostStep(int message) {

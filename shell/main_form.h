@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,17 @@ class TMainForm : public TModeForm {
 
     void ApplyDisplayMode();
 
+    // --- the seed of a new game ---
+    // When set, every new game starts the random generator from this seed (the
+    // headless driver's `seed` step, tarvex-sim's --seed, a recording); otherwise from
+    // the clock.
+    std::optional<uint32_t> NewGameSeed;
+    // Seeds the random generator for a new game, writes "seed N" to the developer log
+    // and answers the seed.
+    uint32_t SeedNewGame();
+    // The seed the last new game started from.
+    uint32_t GameSeed() const { return game_seed_; }
+
     // --- posted steps: one runs per loop turn, after the pending input ---
     void PostStep(int message);
     void PurgeSteps() { steps_.clear(); }
@@ -123,6 +135,7 @@ class TMainForm : public TModeForm {
     bool closed_ = false;
     bool shut_down_ = false;
     uint32_t background_due_ = 0;
+    uint32_t game_seed_ = 0;
     std::unique_ptr<TStgBitmap> snapshot_, thumb_;
     std::string last_mode_label_;
     std::string last_loop_error_;

@@ -140,6 +140,8 @@ void TSLGMode::StartUp() {
     const bool restoring = LoadSlot != 0;
     if (!restoring) {
         ResetScriptStateForNewGame(MainForm != nullptr ? MainForm->HardChosen : 0);
+        // Each new game plays its own war; a restored one goes on from the saved seed.
+        if (MainForm != nullptr) MainForm->SeedNewGame();
     }
     std::unique_ptr<TWorldFileSource> source;
     if (SlgPhaseWork().WorldSource) source = SlgPhaseWork().WorldSource();

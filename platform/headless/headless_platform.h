@@ -26,6 +26,9 @@ class THeadlessPlatform : public TPlatform {
     // Moves the virtual clock forward, rendering the audio of that time.
     void Advance(uint32_t ms);
     void SetTicks(uint32_t ms) { ticks_ = ms; }
+    // What ClockSeed answers (0 until set), so that a game seeded from the clock is the
+    // same on every run.
+    void SetClockSeed(uint32_t seed) { clock_seed_ = seed; }
     void PushEvent(const TInputEvent& event) { events_.push_back(event); }
     void PushMouse(TInputEvent::Kind kind, int x, int y, MouseButton button = MouseButton::Left);
     void PushKey(TInputEvent::Kind kind, int key);
@@ -65,6 +68,7 @@ class THeadlessPlatform : public TPlatform {
     // The program stands still for `ms`: the virtual clock moves on by that much.
     void Sleep(uint32_t ms) override { Advance(ms); }
     uint32_t Ticks() const override { return ticks_; }
+    uint32_t ClockSeed() const override { return clock_seed_; }
     bool Active() const override { return active_; }
     // A warp moves the pointer and queues the motion event a real pointer would send.
     void WarpMouse(int x, int y) override;
@@ -78,6 +82,7 @@ class THeadlessPlatform : public TPlatform {
 
   private:
     uint32_t ticks_ = 0;
+    uint32_t clock_seed_ = 0;
     std::deque<TInputEvent> events_;
     uint32_t shift_ = 0;
     bool caps_lock_ = false;

@@ -239,6 +239,19 @@ bool TStepDriver::RunLine(const std::string& line, int n) {
         if (!file.flush()) return Fail(n, "vars: cannot write " + w[1]);
         return true;
     }
+    if (step == "seed") {
+        // The seed every new game from here on starts from.
+        uint32_t seed = 0;
+        bool valid = w.size() == 2;
+        if (valid) {
+            const char* end = w[1].data() + w[1].size();
+            const auto [ptr, ec] = std::from_chars(w[1].data(), end, seed);
+            valid = ec == std::errc() && ptr == end;
+        }
+        if (!valid) return Fail(n, "seed needs one number from 0 to 4294967295");
+        form_.NewGameSeed = seed;
+        return true;
+    }
     if (step == "mode") {
         if (w.size() != 1) return Fail(n, "mode takes nothing");
         out_ << "mode: " << ModeChain() << "\n";

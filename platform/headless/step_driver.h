@@ -21,6 +21,8 @@
 //   shot FILE.png             write the window as a PNG picture
 //   vars FILE                 write the 4097 script variables, "index value" a line
 //   mode                      print the mode chain, root first, with each State
+//   seed N                    every new game from here on starts the random generator
+//                             from N (without it: from the clock, which stands at 0)
 //
 // Input steps hand their events to the program at once; only frames and click run
 // frames. The driver prints what `mode` says on its output and each error on its

@@ -278,6 +278,10 @@ uint32_t TSdlPlatform::Ticks() const {
     return static_cast<uint32_t>(SDL_GetTicks64());
 }
 
+uint32_t TSdlPlatform::ClockSeed() const {
+    return static_cast<uint32_t>(SDL_GetPerformanceCounter());
+}
+
 bool TSdlPlatform::Active() const {
     return s_->active;
 }

@@ -31,6 +31,7 @@ class TSdlPlatform : public TPlatform {
     void WaitEvent(uint32_t ms) override;
     void Sleep(uint32_t ms) override;
     uint32_t Ticks() const override;
+    uint32_t ClockSeed() const override;
     bool Active() const override;
     void WarpMouse(int x, int y) override;
     void SetCursorPicture(const TABitmap& picture, int hot_x, int hot_y) override;

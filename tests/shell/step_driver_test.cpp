@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "media/log.h"
+#include "media/random.h"
 #include "script/script_vars.h"
 #include "shell/screen_registry.h"
 
@@ -105,11 +106,28 @@ TEST_F(StepDriver, AStepFileDrivesTheProgram) {
 
 TEST_F(StepDriver, UnknownOrMalformedStepsFailNamingTheLine) {
     for (const char* text : {"frames 1\nfly 3\n", "click 10\n", "key Hyper\n", "wait -4\n",
-                             "capslock maybe\n", "click 1 2 sideways\n"}) {
+                             "capslock maybe\n", "click 1 2 sideways\n", "seed\n", "seed -1\n",
+                             "seed 4294967296\n", "seed 12x\n"}) {
         err.str("");
         EXPECT_EQ(driver->RunText(text), 1) << text;
         EXPECT_NE(err.str().find("line "), std::string::npos) << text;
     }
+}
+
+TEST_F(StepDriver, TheSeedStepSeedsEveryNewGame) {
+    EXPECT_EQ(driver->RunText("seed 4294967295\n"), 0) << err.str();
+    ASSERT_TRUE(form->NewGameSeed.has_value());
+    EXPECT_EQ(*form->NewGameSeed, 4294967295u);
+    EXPECT_EQ(form->SeedNewGame(), 4294967295u);
+    EXPECT_EQ(RandomSeed(), 4294967295u);
+    const std::vector<std::string> log = RecentDebugLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "seed 4294967295");
+    // Without the step a new game takes the clock's seed.
+    form->NewGameSeed.reset();
+    platform.SetClockSeed(91);
+    EXPECT_EQ(form->SeedNewGame(), 91u);
+    EXPECT_EQ(RandomSeed(), 91u);
 }
 
 TEST_F(StepDriver, HeldKeysAndCapsLockReachThePlatform) {

@@ -31,6 +31,7 @@ TEST(DemoCampaign, ComputerPlaysThreeTurns) {
         options.GameDir = game.string();
         TMainForm form(options);
         form.SelectedHead = 0;
+        form.NewGameSeed = 1234;
         form.RootMode->State = 5;
         for (int i = 0; i < 5000 && ScriptVars[kVarTurn] < 4; ++i) form.Iterate();
         auto* slg = dynamic_cast<TSLGMode*>(form.SLGMode);
@@ -43,6 +44,7 @@ TEST(DemoCampaign, ComputerPlaysThreeTurns) {
                                             ScriptVars.begin() + kVarCampAreaCount + kMaxCamps, 0);
         EXPECT_EQ(counted, AreaCount);
         EXPECT_EQ(ScriptVars[kVarGameOverCode], 0);
+        EXPECT_EQ(form.GameSeed(), 1234u) << "the new game started from its seed";
     }
     AutoPlay = false;
     SetPlatform(nullptr);
