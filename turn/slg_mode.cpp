@@ -304,7 +304,7 @@ void TSLGMode::HandleChildCode(int32_t code) {
             }
             break;
         default:
-            if (SlgPhaseWork().PanelDialogAnswer) SlgPhaseWork().PanelDialogAnswer(*this, code);
+            PanelDialogAnswer(code);
             break;
     }
 }

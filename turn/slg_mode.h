@@ -88,6 +88,11 @@ class TSLGMode : public TMode {
     void SceneReturned();
     // The Info dialog closed.
     void InfoDialogHandOver();
+    // The answer of a dialog opened from the panels (third byte 5, 6, 7, 8, 9, 17):
+    // the panels and the stocks are shown again.
+    void PanelDialogAnswer(int32_t code);
+    // A child mode was opened: the mode waits for its code.
+    void WaitForChild() { SlgState = kSlgChild; }
     // Set by the scene's ending command: the game leaves when control returns.
     void SetEndingShown() { EndingShown = true; }
     // Leaves to the title: the music stops and the mode frees itself.

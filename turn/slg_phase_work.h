@@ -49,9 +49,13 @@ struct TSlgPhaseWork {
     std::function<void(TSLGMode&)> CombatStep;
     // Movement of every ordered unit and end-of-turn maintenance (unset: nothing moves).
     std::function<void(TSLGMode&)> MoveAndMaintenance;
-    // Answers of the economy dialogs (third byte 5, 6, 7, 9) and of the panel dialogs
-    // (8, 17) (unset: ignored).
-    std::function<void(TSLGMode&, int code)> PanelDialogAnswer;
+    // The panels after a dialog opened from them answered (TSLGMode::PanelDialogAnswer).
+    // ShowArea of the area the panels show, orders dropped, with the installation of
+    // `slot` selected; -1 keeps the installation shown now (unset: nothing is shown).
+    std::function<void(TSLGMode&, int slot)> ShowAreaAgain;
+    // Every unit of the shown installation loses its selection, and the unit detail of
+    // the unit the dialog was opened for is shown again (unset: nothing is shown).
+    std::function<void(TSLGMode&)> ShowUnitAgain;
     // The game menu's save, load and configuration entries (1, 2, 3), and the keys
     // C, F, L, S of the strategy screen (unset: nothing opens).
     std::function<void(TSLGMode&, int entry)> GameMenuAction;
