@@ -42,6 +42,10 @@ struct TSlgPhaseWork {
     std::function<void(TSLGMode&)> ComputerProduction;
     // Computer operations planning (unset: nothing is ordered).
     std::function<void(TSLGMode&)> ComputerOperations;
+    // The computer planning shows the area it considers on the mini map; -1 when the
+    // planning step is over and the map comes back (unset: nothing is shown). The
+    // planning leaves it out while Caps Lock is on.
+    std::function<void(TSLGMode&, int areaIndex)> ShowPlanningArea;
     // Air raids and battles; it ends by setting SlgPhase := 7 and posting a phase step
     // (unset: no battles, the Move phase follows).
     std::function<void(TSLGMode&)> FactionPhase;

@@ -39,6 +39,14 @@ class TCamp : public TSLGObj {
     TCampRec* Rec = nullptr;
     TWorld* World = nullptr;
     double IncomeFactor = 1.0;  // reset every Info phase
+    // Working data of the computer factions' planning, recomputed every turn by the
+    // production planning and read by the operations planning.
+    int32_t FrontCount = 0;   // (area, hostile neighbour) pairs over the camp's areas
+    int32_t DevTarget = -1;   // arms the camp wants to develop next
+    int32_t Power = 0;        // sum of UnitPower of the camp's units
+    int32_t AllyBalance = 0;  // power of the camp's bloc minus its enemies'
+    int32_t PlanSum = 0;      // sum of Threat over the camp's areas
+    uint8_t Threatened = 0;   // some area of the camp holds a unit hostile to it
 };
 
 class TArea : public TSLGObj {
@@ -56,7 +64,19 @@ class TArea : public TSLGObj {
     std::array<TInst*, kSlotCount> Slots{};
     std::array<uint8_t, kSlotCount> SlotShared{};
     // Working storage of the computer factions and the path searches.
+    // GarrisonPower: power of the owner's side at slot 0, as the last operations
+    // planning counted it (production planning and the scripts read that value).
     int32_t GarrisonPower = 0;
+    // The danger evaluation of the computer factions, redone every turn.
+    int32_t Threat = 0;
+    int32_t MinThreat = 999999;
+    int32_t ThreatArea = -1;      // the neighbour the greatest danger comes from
+    int32_t WeakestArea = -1;     // the neighbour of least danger
+    int32_t WeakLandTarget = -1;  // the weakest land neighbour worth attacking
+    int32_t WeakSeaTarget = -1;   // the weakest sea-zone neighbour
+    uint8_t ThreatIsWeak = 0;     // the greatest danger is also the weakest land target
+    int32_t HostileNeighbours = 0;
+    int32_t SortRank = 0, SortDist = 0;  // ranking work of redeployment
     uint8_t Visited = 0;
     uint8_t PlanValid = 0;
     uint8_t RouteValid = 0;
@@ -122,6 +142,8 @@ class TButai : public TSLGObj, public TButaiRec {
     int32_t Fatigue = 0;  // rounds fought in this phase
     int32_t BreakdownLoss = 0;
     uint8_t DestroyedFlag = 0;
+    // Sent on a strategic bombing mission by this turn's operations planning.
+    uint8_t BombingMission = 0;
 
     TButaiRec& Saved() { return *this; }
     const TButaiRec& Saved() const { return *this; }
