@@ -12,7 +12,6 @@
 #include "script/load_slot.h"
 #include "script/script_vars.h"
 #include "shell/abmp_sprite.h"
-#include "turn/slg_mode.h"
 #include "world/world_ops.h"
 
 bool SkipMode = false;
@@ -78,14 +77,7 @@ TAdvMode::TAdvMode(TMode* owner) : TMode(owner) {
         }
     };
     SystemMessages.clear();
-    if (Parent && Parent->ModeName == "SlgMode") {
-        WorldMode = Parent;
-        if (TWorldCommandContext* context = WorldCommandContextOf(WorldMode);
-            context && context->World) {
-            Script->SetQueryHandler(
-                [world = context->World](std::string_view key) { return AreaQuery(*world, key); });
-        }
-    }
+    if (Parent && Parent->ModeName == "SlgMode") WorldMode = Parent;
     Script->SkipReadEnabled = [] { return SceneHost().SkipRead(); };
     OpenConfig = [](TAdvMode& scene) { OpenConfigScreen(&scene); };
     Script->ScriptKind = KindOf(ScriptName);
@@ -126,6 +118,14 @@ TAdvMode::TAdvMode(TMode* owner) : TMode(owner) {
     Text.Font.Name = DefaultFontName();
     Text.Font.Height = 20;
     OnReattach = [this](TMode*) { OnReattachHandler(); };
+}
+
+void TAdvMode::SetWorldContext(TWorldCommandContext* context) {
+    WorldContext = context;
+    if (context != nullptr && context->World != nullptr) {
+        Script->SetQueryHandler(
+            [world = context->World](std::string_view key) { return AreaQuery(*world, key); });
+    }
 }
 
 TAdvMode::~TAdvMode() = default;

@@ -20,6 +20,7 @@
 #include "media/message_text.h"
 #include "script/xcript.h"
 #include "shell/mode.h"
+#include "world/world_commands.h"
 
 // The interpreter of the scene mode: the scene mode owns its command set.
 class TAdvXcript : public TXcript {};
@@ -63,6 +64,14 @@ class TAdvMode : public TMode {
     ~TAdvMode() override;
 
     TMode* WorldMode = nullptr;  // the strategy mode behind the scene, or none
+    // What the world commands of the script work on (none: a scene without a
+    // strategy game behind it, whose world commands are skipped). Set with
+    // SetWorldContext, which also answers the script's "@" queries from that world.
+    TWorldCommandContext* WorldContext = nullptr;
+    void SetWorldContext(TWorldCommandContext* context);
+    // Opens the weapon-offer dialog over the scene with the offered arms indexes; the
+    // scene waits until the dialog answers (unset: the player gets no offer).
+    std::function<void(TAdvMode& scene, std::vector<int> offers)> OpenLicenceDialog;
     std::unique_ptr<TAdvXcript> Script;
     TMessageLineList LineList;
     std::vector<std::string> Backlog;  // line-list lines of finished messages, oldest first
@@ -164,3 +173,7 @@ bool IsAllowedScreenshotName(std::string_view name);
 // current folder; tests point it elsewhere).
 void SetScreenshotFolder(std::string folder);
 const std::string& ScreenshotFolder();
+
+// The names of the commands a scene mode registers handlers for, read from a scene
+// opened (and closed again) over `owner`.
+std::vector<std::string> SceneCommandHandlers(TMode& owner);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 
 #include "adv/adv_mode.h"
 #include "adv/scene_host.h"
@@ -22,7 +23,7 @@
 #include "script/script_file_name.h"
 #include "script/script_vars.h"
 #include "shell/abmp_sprite.h"
-#include "turn/slg_mode.h"
+#include "world/licence_offers.h"
 #include "world/world_commands.h"
 
 namespace {
@@ -529,15 +530,49 @@ void TAdvMode::RegisterCommands() {
         op.Finish();
     };
 
+    // The allied weapon offers: the computer camps' draw, then the player's offer in
+    // the offer dialog, which the scene waits for.
+    handlers["DRAWLICENSE"] = [this](TOp& op, const TArgs& a) {
+        constexpr int32_t kOfferShown = 999;
+        if (WorldContext == nullptr || WorldContext->World == nullptr) {
+            LogError(std::string(Arg(a, 0)) + ": no strategy world behind this scene");
+            return op.Finish();
+        }
+        if (op.State == 0) {
+            op.State = DrawLicenceOffers(*WorldContext->World, PlayerCamp) ? 1 : kOfferShown;
+        }
+        if (op.State == 1) {
+            op.State = kOfferShown;
+            std::vector<int> offers;
+            if (PlayerCamp != nullptr)
+                offers = PlayerLicenceOffers(*WorldContext->World, *PlayerCamp, ScriptVars[1001]);
+            if (!offers.empty() && OpenLicenceDialog) {
+                OfferCounter(PlayerCamp->Index) = 0;
+                State = kStateChildRunning;
+                OpenLicenceDialog(*this, std::move(offers));
+                return;
+            }
+        }
+        op.Finish();
+    };
+
     // The world commands act on the strategy world behind the scene; a scene without
     // one (a gallery replay) skips them.
     for (const TWorldCommand& command : WorldCommands()) {
         if (handlers.count(command.Name)) continue;
-        handlers[command.Name] = [this, run = command.Run](TOp& op, const TArgs& a) {
-            if (TWorldCommandContext* context = WorldCommandContextOf(WorldMode))
-                run(*context, a);
-            else
+        handlers[command.Name] = [this, operand, run = command.Run](TOp& op, const TArgs& a) {
+            if (WorldContext != nullptr && WorldContext->World != nullptr) {
+                // Operands are the script's own ("#n+3", "@A012.Pwr"), only while
+                // the command runs.
+                struct TOperandScope {
+                    TWorldCommandContext& Context;
+                    ~TOperandScope() { Context.Operand = nullptr; }
+                } scope{*WorldContext};
+                WorldContext->Operand = operand;
+                run(*WorldContext, a);
+            } else {
                 LogError(std::string(Arg(a, 0)) + ": no strategy world behind this scene");
+            }
             op.Finish();
         };
     }
@@ -548,4 +583,10 @@ void TAdvMode::RegisterCommands() {
         const auto found = handlers.find(name);
         if (found != handlers.end()) interpreter->AddCommand(name, found->second);
     }
+}
+
+std::vector<std::string> SceneCommandHandlers(TMode& owner) {
+    SetSceneRequest("", "");
+    auto scene = std::make_unique<TAdvMode>(&owner);
+    return scene->Script->CommandNames();
 }

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "combat/area_links.h"
-#include "combat/camp_affinity.h"
+#include "world/camp_affinity.h"
 #include "media/log.h"
 #include "media/random.h"
 #include "media/sjis.h"

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "script/command_names.h"
+
 namespace {
 
 // A folder of this process for the script file, removed at exit.
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(script, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    for (const TLintMessage& message : LintScripts({script.string()}))
+    for (const TLintMessage& message : LintScripts({script.string()}, SceneCommandNameList()))
         (void)FormatLintMessage(message);
     return 0;
 }

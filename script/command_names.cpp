@@ -90,3 +90,7 @@ const std::array<std::string_view, 88> kSceneCommandNames = {
     "UPGRADEBUILD",
     "CREATEBUTAIMAXRANGE",
 };
+
+std::vector<std::string> SceneCommandNameList() {
+    return {kSceneCommandNames.begin(), kSceneCommandNames.end()};
+}

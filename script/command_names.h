@@ -3,6 +3,11 @@
 // matters only to the preparation filter, which keeps a line holding any of them.
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 extern const std::array<std::string_view, 88> kSceneCommandNames;
+
+// The same names as strings.
+std::vector<std::string> SceneCommandNameList();

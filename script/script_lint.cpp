@@ -88,6 +88,7 @@ TXcript& Probe() {
 
 class TLinter {
   public:
+    explicit TLinter(const std::vector<std::string>& commands) : commands_(commands) {}
     std::vector<TLintMessage> Run(const std::vector<std::string>& paths);
 
   private:
@@ -113,6 +114,7 @@ class TLinter {
 
     // Evaluates operands the way the game does; one for all runs, as its line table
     // is large.
+    const std::vector<std::string>& commands_;  // the registered command names
     TXcript& probe_ = Probe();
     std::string query_fault_;
     std::vector<std::string> order_;
@@ -135,7 +137,7 @@ TLintFile* TLinter::Load(const std::string& given_path) {
         const std::string_view text = LeftTrimScript(raw[i]);
         const int number = static_cast<int>(i + 1);
         const std::string upper = UpperScript(text);
-        if (!FilterKeepsLine(upper, kSceneCommandNames)) {
+        if (!FilterKeepsLine(upper, commands_)) {
             if (upper.substr(0, 2) == "//") continue;
             const std::string first = upper.substr(0, upper.find(' '));
             if (first == "GOSUB" || first == "RETURN") {
@@ -308,8 +310,7 @@ void TLinter::CheckLine(const TLintFile& file, const TLintLine& line) {
         }
         case TKeyword::None:
             if (name.empty() || name[0] == ':') break;
-            if (std::find(kSceneCommandNames.begin(), kSceneCommandNames.end(), name) ==
-                kSceneCommandNames.end()) {
+            if (std::find(commands_.begin(), commands_.end(), name) == commands_.end()) {
                 Report(file, n, "unknown command " + Show(name));
                 break;
             }
@@ -706,8 +707,9 @@ std::vector<TLintMessage> TLinter::Run(const std::vector<std::string>& paths) {
 
 }  // namespace
 
-std::vector<TLintMessage> LintScripts(const std::vector<std::string>& paths) {
-    return TLinter().Run(paths);
+std::vector<TLintMessage> LintScripts(const std::vector<std::string>& paths,
+                                      const std::vector<std::string>& commands) {
+    return TLinter(commands).Run(paths);
 }
 
 std::string FormatLintMessage(const TLintMessage& message) {

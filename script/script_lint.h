@@ -17,8 +17,11 @@ struct TLintMessage {
 // Checks the script files at Paths and every file they ADD (looked up beside the file
 // that ADDs it, without regard to Latin letter case). Labels are looked up in all of
 // these files together, as scene files jump to labels of the main script. Messages
-// come sorted by file (in the order met) and line.
-std::vector<TLintMessage> LintScripts(const std::vector<std::string>& paths);
+// come sorted by file (in the order met) and line. `commands` are the names of the
+// commands the interpreter has handlers for (upper case): the scene mode's, as
+// SceneCommandHandlers() lists them.
+std::vector<TLintMessage> LintScripts(const std::vector<std::string>& paths,
+                                      const std::vector<std::string>& commands);
 
 // "file:line: text"
 std::string FormatLintMessage(const TLintMessage& message);

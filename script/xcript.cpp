@@ -442,18 +442,20 @@ bool TXcript::ExecuteLine(int32_t index) {
             GotoLabel(line.Field(1));
             return false;
         case TKeyword::Gosub: {
+            // The return line is kept even when the label is missing (the script then
+            // goes on with the next line), and stays after RETURN: a RETURN reached
+            // again goes back to the line after the last GOSUB.
+            Position->GosubReturn = index + 1;
             const int32_t target = FindLabel(UpperScript(line.Field(1)));
-            if (target >= 0) {
-                Position->GosubReturn = index + 1;
-                pc = target;
-            }
+            if (target >= 0) pc = target;
             return false;
         }
         case TKeyword::Return:
+            // Only with no return line at all (no GOSUB since the script was loaded)
+            // would the jump go to a line that was never a GOSUB.
             if (Position->GosubReturn <= 0 || Position->GosubReturn > line_count_)
                 throw TScriptError("RETURN without GOSUB; the script goes on with the next line");
             pc = Position->GosubReturn - 1;
-            Position->GosubReturn = 0;  // one level: a second RETURN has nowhere to go
             return false;
         case TKeyword::End:
             pc = line_count_ - 1;

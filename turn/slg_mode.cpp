@@ -42,6 +42,7 @@ TSLGMode::TSLGMode(TMode* owner) : TMode(owner) {
     WorldContext.IsClosedTo = [](const TArea& area, const TCamp& camp) {
         return IsClosedTo(area, camp);
     };
+    WorldContext.RedrawMap = [this] { Refresh(); };
     if (MainForm != nullptr) {
         MainForm->OnPhaseStep = [this] { PhaseStep(); };
         MainForm->OnCombatStep = [this] { RunCombatStep(); };

@@ -16,6 +16,7 @@ const bool kSceneInstalled = [] {
     work.CreateScene = [](TSLGMode& slg) -> TMode* {
         SetSceneRequest("mainscr.txt", "mainsrf.txt");
         auto* scene = new TAdvMode(&slg);
+        scene->SetWorldContext(&slg.WorldContext);
         scene->OnEnding = [&slg] { slg.SetEndingShown(); };
         return scene;
     };

@@ -13,6 +13,7 @@
 #include "media/sjis.h"
 #include "script/script_text.h"
 #include "script/script_vars.h"
+#include "world/command_args.h"
 #include "world/operations.h"
 #include "world/tables.h"
 #include "world/vocabulary.h"
@@ -32,33 +33,11 @@ int32_t ClampToInt(int64_t value) {
 }
 
 std::string_view Arg(const TScriptLine& line, int k) {
-    return k < kScriptFieldCount ? line.Field(k) : std::string_view();
+    return CommandArg(line, k);
 }
 
 std::string Upper(std::string_view text) {
     return UpperScript(text);
-}
-
-// A variable reference "#n" with n in range, else nullopt.
-std::optional<int> VarRef(std::string_view text) {
-    if (text.empty() || text[0] != '#') return std::nullopt;
-    const auto n = ParseScriptInt(text.substr(1));
-    if (!n || *n < 0 || *n >= kScriptVarCount) return std::nullopt;
-    return *n;
-}
-
-// An integer argument: a number, or "#n" for the value of variable n.
-std::optional<int32_t> IntArg(std::string_view text) {
-    if (const auto var = VarRef(text)) return ScriptVars[*var];
-    return ParseScriptInt(text, true);
-}
-
-// The result variable of argument k; an "Err:" line names the command when it is
-// not a usable "#n".
-std::optional<int> ResultVar(const TScriptLine& line, int k, std::string_view command) {
-    const auto var = VarRef(Arg(line, k));
-    if (!var) LogError("Bad Result Variable @ " + std::string(command));
-    return var;
 }
 
 TArea* AreaArg(TContext& c, std::string_view name) {
@@ -815,7 +794,12 @@ const std::vector<TWorldCommand>& WorldCommands() {
         {"UPGRADEBUILD", UpgradeBuild},
         {"CREATEBUTAIMAXRANGE", CreateButaiMaxRange},
     };
-    return commands;
+    static const std::vector<TWorldCommand> all = [] {
+        std::vector<TWorldCommand> list = commands;
+        for (const TWorldCommand& command : WorldParameterCommands()) list.push_back(command);
+        return list;
+    }();
+    return all;
 }
 
 bool RunWorldCommand(TWorldCommandContext& context, const TScriptLine& line) {

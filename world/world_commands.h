@@ -26,6 +26,14 @@ struct TWorldCommandContext {
     // an error; without IsClosedTo no area counts as closed.
     std::function<void(TButai& unit, int area, int slot, int kind)> ReserveMove;
     std::function<bool(const TArea& area, const TCamp& camp)> IsClosedTo;
+    // The operands of the script language ("#n+3", "0-500", "@A012.Pwr"); the scene
+    // installs its interpreter's. Unset: a plain integer or "#n".
+    std::function<int32_t(std::string_view text)> Operand;
+    // The attackers of the battle being set up, which BANNED calls off (unset or
+    // empty outside a battle).
+    TButaiList* BattleAttackers = nullptr;
+    // Redraws the map's area colours (unset: nothing to redraw).
+    std::function<void()> RedrawMap;
 };
 
 struct TWorldCommand {
@@ -35,6 +43,9 @@ struct TWorldCommand {
 
 // Every world command, in the order the scene mode registers them.
 const std::vector<TWorldCommand>& WorldCommands();
+// The commands that read and set camp, area and arms parameters, count and move
+// units, and query areas (part of WorldCommands()).
+const std::vector<TWorldCommand>& WorldParameterCommands();
 
 // Runs the command named by field 0 (any letter case); false when it is no world
 // command.

@@ -1,6 +1,7 @@
 // The scene, sound and script-state commands against the virtual clock.
 
 #include "media/picture_decoder.h"
+#include "script/command_names.h"
 #include "tests/adv/scene_fixture.h"
 
 class CommandTest : public SceneTest {
@@ -276,11 +277,19 @@ TEST_F(CommandTest, CommandsThatWouldHoldTheScriptForEverFinish) {
 }
 
 TEST_F(CommandTest, WorldCommandsWithoutAStrategyWorldAreReportedAndSkipped) {
-    Run("CHANGEAREA a b\nCREATEBUTAI a b c");
-    Frames(6);
+    Run("CHANGEAREA a b\nSETCAMPPARA a MONEY 5\nDRAWLICENSE\nCREATEBUTAI a b c");
+    Frames(8);
     EXPECT_TRUE(Done());
-    EXPECT_NE(Errors().find("CHANGEAREA: no strategy world behind this scene"), std::string::npos);
-    // Commands whose world parts do not exist yet are not registered at all.
-    for (const char* name : {"SETCAMPPARA", "DRAWLICENSE", "GETAREAPARA"})
-        EXPECT_EQ(scene->Script->FindCommand(name), nullptr) << name;
+    const std::string errors = Errors();
+    for (const char* name : {"CHANGEAREA", "SETCAMPPARA", "DRAWLICENSE"})
+        EXPECT_NE(errors.find(std::string(name) + ": no strategy world behind this scene"),
+                  std::string::npos)
+            << name;
+}
+
+TEST_F(CommandTest, EveryListedCommandHasAHandler) {
+    Run("WAIT 0");
+    for (std::string_view name : kSceneCommandNames)
+        EXPECT_NE(scene->Script->FindCommand(name), nullptr) << name;
+    EXPECT_EQ(SceneCommandHandlers(*form->RootMode).size(), kSceneCommandNames.size());
 }

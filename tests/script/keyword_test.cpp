@@ -200,6 +200,26 @@ TEST(ScriptKeywords, ReturnWithoutGosubGoesOn) {
         << h.Errors();
 }
 
+TEST(ScriptKeywords, ReturnReachedAgainGoesBackAfterTheLastGosub) {
+    TScriptHarness h;
+    h.Load(
+        "GOSUB SUB :\nINC #1\nIF (#1<3)\nTHEN\nGOTO AGAIN\nENDIF\nEND\n:SUB\nINC #2\n"
+        ":AGAIN\nRETURN :");
+    h.RunToEnd();
+    EXPECT_EQ(h.Vars[1], 3);  // each RETURN goes back to the line after the GOSUB
+    EXPECT_EQ(h.Vars[2], 1);
+    EXPECT_EQ(h.Errors(), "");
+}
+
+TEST(ScriptKeywords, GosubToAMissingLabelStillSetsTheReturnLine) {
+    TScriptHarness h;
+    h.Load("GOSUB NOWHERE :\nINC #1\nIF (#1=1)\nTHEN\nRETURN :\nENDIF\nINC #2");
+    h.RunToEnd();
+    EXPECT_EQ(h.Vars[1], 2);  // the RETURN went back to the line after the GOSUB
+    EXPECT_EQ(h.Vars[2], 1);
+    EXPECT_EQ(h.Errors(), "");
+}
+
 TEST(ScriptKeywords, EndCallsOnScriptEndAtTheNextStep) {
     TScriptHarness h;
     h.Load("INC #1\nEND\nINC #1");

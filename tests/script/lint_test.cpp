@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "media/sjis.h"
+#include "script/command_names.h"
 #include "script/script_lint.h"
 
 namespace {
@@ -37,7 +38,7 @@ class LintFixture : public ::testing::Test {
     }
     std::vector<std::string> Lint(const std::vector<std::string>& paths) {
         std::vector<std::string> lines;
-        for (const TLintMessage& m : LintScripts(paths))
+        for (const TLintMessage& m : LintScripts(paths, SceneCommandNameList()))
             lines.push_back(fs::path(m.File).filename().string() + ":" + std::to_string(m.Line) +
                             ": " + m.Text);
         return lines;
@@ -197,11 +198,12 @@ TEST_F(LintFixture, ASceneAloneFindsTheLabelsOfTheMainScriptBesideIt) {
 
 TEST_F(LintFixture, MessagesAreUtf8AndNameTheFileGiven) {
     const std::string main = Write("mainscr.txt", "北港 歩兵\nDRAWBGX 1\nRETURN2TITLE\n");
-    const std::vector<TLintMessage> messages = LintScripts({main});
+    const std::vector<TLintMessage> messages = LintScripts({main}, SceneCommandNameList());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].File, main);
     EXPECT_EQ(FormatLintMessage(messages[0]), main + ":2: unknown command \"DRAWBGX\"");
-    const std::vector<TLintMessage> missing = LintScripts({(dir_ / "nothing.txt").string()});
+    const std::vector<TLintMessage> missing =
+        LintScripts({(dir_ / "nothing.txt").string()}, SceneCommandNameList());
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0].Text, "cannot read the file");
 }

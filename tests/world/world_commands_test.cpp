@@ -17,6 +17,7 @@
 #include "media/sjis.h"
 #include "script/script_vars.h"
 #include "tests/world/fixture_world.h"
+#include "world/camp_affinity.h"
 #include "world/operations.h"
 #include "world/tables.h"
 #include "world/vocabulary.h"
@@ -583,6 +584,200 @@ TEST_F(WorldCommands, ParameterKeys) {
     EXPECT_EQ(ArmsParamField(arms, "ATK4"), &arms.Attack[4]);
     EXPECT_EQ(ArmsParamField(arms, "ATK5"), nullptr);
     EXPECT_EQ(ArmsParamField(arms, "PRY"), &arms.Mobility);
+}
+
+TEST_F(WorldCommands, GetCampParaKeys) {
+    struct TCase {
+        const char* line;
+        int32_t expected;
+    };
+    const TCase cases[] = {
+        {"GETCAMPPARA #10 Blue MONEY", 3000},    {"GETCAMPPARA #10 Blue INDUS", 2000},
+        {"GETCAMPPARA #10 Blue CAPITAL", 1},      // BlueCity's index
+        {"GETCAMPPARA #10 Blue Factory", 1},      // installations of the type in Blue's areas
+        {"GETCAMPPARA #10 Blue Red", 1},          // links from Red's areas into Blue's
+        {"GETCAMPPARA #10 Red Blue", 1},          // and back
+        {"GETCAMPPARA #10 Reserve CAPITAL", -1},  // no capital
+        {"GETCAMPPARA #10 Blue NOSUCHKEY", 77},   // unchanged
+        {"GETCAMPPARA #10 Nobody MONEY", 77},     // unchanged, with an error line
+    };
+    for (const TCase& c : cases) {
+        ScriptVars[10] = 77;
+        Run(c.line);
+        EXPECT_EQ(ScriptVars[10], c.expected) << c.line;
+    }
+    EXPECT_NE(Errors().find("Err:Not Match Name @ GetCampPara"), std::string::npos);
+}
+
+TEST_F(WorldCommands, SetCampParaSignsChangeTheField) {
+    struct TCase {
+        const char* value;
+        int32_t expected;  // Blue's Funds afterwards, from 3000
+    };
+    const TCase cases[] = {
+        {"+500", 3500}, {"-500", 2500}, {"*2", 6000}, {"/4", 750},    {"&2048", 2048},
+        {"^1", 3001},   {"700", 700},   {"#20", 42},  {"+#20", 3042}, {"/0", 3000},
+    };
+    for (const TCase& c : cases) {
+        CampRec("Blue").Funds = 3000;
+        ScriptVars[20] = 42;
+        Run(std::string("SETCAMPPARA Blue MONEY ") + c.value);
+        EXPECT_EQ(CampRec("Blue").Funds, c.expected) << c.value;
+    }
+    EXPECT_NE(Errors().find("Err:Division by zero @ SetCampPara"), std::string::npos);
+    // The script's own operands, when the scene hands its evaluator over.
+    context.Operand = [](std::string_view text) { return text == "0-500" ? -500 : 0; };
+    Run("SETCAMPPARA Blue RADAR 0-500");
+    EXPECT_EQ(CampRec("Blue").Work15c0Radar, -500);
+    Run("SETCAMPPARA Blue NOSUCHKEY 5");
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(WorldCommands, AreaAndArmsParameters) {
+    ScriptVars[10] = 77;
+    Run("GETAREAPARA #10 RedCity CAMP");
+    EXPECT_EQ(ScriptVars[10], 4);
+    Run("GETAREAPARA #11 RedCity DEF");
+    EXPECT_EQ(ScriptVars[11], 0);  // not a readable key: unchanged
+
+    TArea& city = Area("BlueCity");
+    RecountArea(city);
+    const int grade = city.Grade;
+    Run("SETAREAPARA BlueCity DEF 2");
+    EXPECT_EQ(city.Rec->LevelBonus, 2);
+    EXPECT_EQ(city.Grade, grade + 2) << "the grade is recounted";
+    Run("SETAREAPARA BlueCity CAMP 4");
+    EXPECT_EQ(city.Owner, &Camp("Blue"));
+
+    const int tank = FindArms("Tank"), rifles = FindArms("Rifles");
+    Run("GETARMSINFO #12 Tank NEEDDVP");
+    EXPECT_EQ(ScriptVars[12], rifles);
+    Run("GETARMSINFO #12 Rifles NEEDDVP");
+    EXPECT_EQ(ScriptVars[12], -1);
+    Run("GETARMSINFO #12 Tank DEVELOPED");
+    EXPECT_EQ(ScriptVars[12], ArmsTable[tank].DevState);
+    Run("SETARMSINFO Tank NEEDDVP Fighter");
+    EXPECT_EQ(ArmsTable[tank].Predecessor.View(), "Fighter");
+    Run("SETARMSINFO Tank ATK1 77");
+    EXPECT_EQ(ArmsTable[tank].Attack[1], 77);
+    Run("SETARMSINFO Tank DEF x");
+    EXPECT_EQ(ArmsTable[tank].Defense, 0);  // not an integer: 0
+    Run("PRODUCTDOUBLE BlueCity 2");
+    EXPECT_EQ(city.Rec->AreaParam380, 2);
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(WorldCommands, RelationsAndAffinity) {
+    Run("CAMPRELATION Blue Red 77");
+    EXPECT_EQ(CampRec("Blue").Relations[4], 77);
+    EXPECT_EQ(CampRec("Red").Relations[3], 77);
+    Run("CHANGEAISYO Red Blue 3");
+    EXPECT_EQ(Affinity(4, 3), 3);
+    EXPECT_EQ(Affinity(3, 4), 10);
+    Run("CHANGEAISYO Red Nobody 3");
+    EXPECT_NE(Errors().find("Err:Not Match Name @ ChangeAisyo"), std::string::npos);
+    ResetCampAffinity();
+}
+
+TEST_F(WorldCommands, AreaQueriesCountNamedAreas) {
+    struct TCase {
+        const char* line;
+        int32_t expected;  // #1021
+    };
+    const TCase cases[] = {
+        {"CHECKAREAISCAMP Blue BlueCity RedCity Nowhere", 1},
+        {"CHECKAREAISCAMP Red BlueCity", 0},
+        {"CHECKAREAISALLIED Blue BlueCity RedCity", 1},  // a camp is allied with itself
+        {"CHECKAREAISALLIED Nobody BlueCity", 0},
+    };
+    for (const TCase& c : cases) {
+        ScriptVars[1021] = 99;
+        Run(c.line);
+        EXPECT_EQ(ScriptVars[1021], c.expected) << c.line;
+    }
+    Run("SETALLIANCE Red 1");
+    Run("CHECKAREAISALLIED Blue BlueCity RedCity");
+    EXPECT_EQ(ScriptVars[1021], 2);
+}
+
+TEST_F(WorldCommands, CountsSumsAndOdds) {
+    TArea& city = Area("BlueCity");
+    int64_t blue_power = 0;
+    for (const TButai* unit : city.Slots[0]->Units) blue_power += UnitPower(*unit);
+    int blue_units = 0;
+    for (const TButai* unit : world.AllButai) blue_units += unit->CampName.View() == "Blue";
+    ASSERT_GT(blue_power, 0);
+
+    Run("COUNTBUTAI #10 Blue");
+    EXPECT_EQ(ScriptVars[10], blue_units);
+    Run("COUNTAREA #11 Blue");
+    EXPECT_EQ(ScriptVars[11], 1);
+    Run("SUMFORCE #12 Blue BlueCity Nowhere RedCity");
+    EXPECT_EQ(ScriptVars[12], blue_power);  // Red's units are not allied with Blue
+    Run("CHECKODDS #13 BlueCity Blue");
+    EXPECT_EQ(ScriptVars[13], static_cast<int32_t>(blue_power / 1.0 - 2));  // no enemy: 1
+    const TButai& guard = *Unit("Red Guard");
+    Run("CHECKODDS #14 RedCity Blue");
+    EXPECT_EQ(ScriptVars[14], -2);
+    // Units on their way count for the side they are allied with.
+    Unit("1st Tanks")->DestArea = Area("RedCity").Index;
+    Run("CHECKODDS #15 RedCity Blue");
+    EXPECT_EQ(ScriptVars[15],
+              static_cast<int32_t>(
+                  static_cast<double>(UnitPower(*Unit("1st Tanks"))) / UnitPower(guard) - 2));
+    ScriptVars[16] = 5;
+    Run("CHECKODDS #16 Nowhere Blue");
+    EXPECT_EQ(ScriptVars[16], 0);
+}
+
+TEST_F(WorldCommands, ProductionAndAirfieldQueries) {
+    Run("ISENABLEPRD #10 BlueCity");
+    EXPECT_EQ(ScriptVars[10], 1 | 4);  // the classes of City, Factory and Airfield
+    Run("ISEXISTAIRPORT #11 BlueCity");
+    EXPECT_EQ(ScriptVars[11], Area("BlueCity").Slots[2]->Rec.UpgradeLevel);
+    ScriptVars[11] = 9;
+    Run("ISEXISTAIRPORT #11 RedCity");
+    EXPECT_EQ(ScriptVars[11], 0);
+    // A hostile unit in the area stops production.
+    SetBase(*Unit("Red Guard"), Area("BlueCity").Slots[0]);
+    Run("ISENABLEPRD #10 BlueCity");
+    EXPECT_EQ(ScriptVars[10], 0);
+}
+
+TEST_F(WorldCommands, UnitsChangeSidesAndBases) {
+    Run("CAPTUREBUTAIALL Red Blue");
+    EXPECT_EQ(Unit("Red Raiders")->Camp, &Camp("Blue"));  // outside Red's areas
+    EXPECT_EQ(Unit("Red Guard")->Camp, &Camp("Red"));
+
+    // The sea word keeps only ships: the raiders travelling as cargo stay.
+    Run(std::string("CAPTUREBUTAI BlueSea Blue Red ") + SjisToUtf8(CategoryLetter(kCategorySea)));
+    EXPECT_EQ(Unit("1st Fleet")->Camp, &Camp("Red"));
+    Run("CAPTUREBUTAI BlueCity Blue");  // to the area's owner: nothing changes
+    EXPECT_EQ(Unit("1st Rifles")->Camp, &Camp("Blue"));
+    Run("CAPTUREBUTAI RedCity Red Blue");
+    EXPECT_EQ(Unit("Red Guard")->Camp, &Camp("Blue"));
+
+    Unit("1st Tanks")->State = kStateOrdered;
+    Run("TRANSFERBUTAI BlueCity Blue Field");
+    EXPECT_EQ(Unit("1st Rifles")->Area, &Area("Field"));
+    EXPECT_EQ(Unit("1st Rifles")->Base, Area("Field").Slots[0]);
+    EXPECT_EQ(Unit("1st Tanks")->Area, &Area("BlueCity")) << "only standby and loaded units";
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(WorldCommands, BannedCallsOffTheBattlesAttackers) {
+    TButai& tanks = *Unit("1st Tanks");
+    tanks.Pending = 1;
+    tanks.DestArea = Area("RedCity").Index;
+    tanks.Route[0] = tanks.DestArea;
+    Run("BANNED");  // no battle: nothing to call off
+    EXPECT_EQ(tanks.Pending, 1);
+    TButaiList attackers = {&tanks};
+    context.BattleAttackers = &attackers;
+    Run("BANNED");
+    EXPECT_EQ(tanks.Pending, 0);
+    EXPECT_EQ(tanks.DestArea, -1);
+    EXPECT_EQ(tanks.Route[0], -1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "combat/camp_affinity.h"
+#include "world/camp_affinity.h"
 
 namespace {
 
