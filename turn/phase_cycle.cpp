@@ -72,7 +72,7 @@ void TSLGMode::RunEvents() {
 
 void TSLGMode::EndPlayerPhase() {
     if (!PhaseButtonEnabled || SlgState != kSlgIdle) return;
-    for (TButai* unit : World.AllButai) unit->Selected = 0;
+    for (TButai* unit : World.AllButai) unit->CheckMark = 0;
     PhaseButtonEnabled = false;
     ToolButtonsEnabled = false;
     ScriptVars[kVarStayInPhase] = 0;
@@ -171,7 +171,7 @@ void TSLGMode::TurnStart() {
     ScriptVars[kVarDay] = date.Day;
     for (TButai* unit : World.AllButai) {
         unit->DestArea = -1;
-        unit->Selected = 0;
+        unit->CheckMark = 0;
         if (unit->State == kStateOrdered) unit->State = kStateStandby;
         if (unit->State == kStateLaunched) unit->State = kStateLoaded;
     }

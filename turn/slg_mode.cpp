@@ -16,6 +16,7 @@
 #include "script/script_vars.h"
 #include "shell/main_form.h"
 #include "shell/screen_registry.h"
+#include "strategy_ui/strategy_screen.h"
 #include "turn/slg_phase_work.h"
 #include "turn/turn_rules.h"
 #include "world/tables.h"

@@ -48,6 +48,8 @@ constexpr int32_t kMsgToTitle = 0x1000;         // leave to the title
 constexpr int32_t kMsgAdvanceAndStep = 0x2100;  // refresh, AdvancePhase, post a step
 constexpr int32_t kMsgPostStep = 0xFF00;        // post a phase step
 
+class TStrategyScreen;
+
 class TSLGMode : public TMode {
   public:
     explicit TSLGMode(TMode* owner);
@@ -66,6 +68,9 @@ class TSLGMode : public TMode {
     // What the world commands of the scripts work on (CatRangeLimit among others).
     TWorldCommandContext WorldContext;
     TMode* Scene = nullptr;  // the scene child, kept for the mode's life (may be none)
+    // What the player sees and touches (none until the screen is loaded, and none when
+    // no screen is installed).
+    std::unique_ptr<TStrategyScreen> StrategyScreen;
     // Messages of the Info phase, shown after the Info dialog.
     std::vector<std::string> InfoMessages;
 

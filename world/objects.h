@@ -124,7 +124,9 @@ class TButai : public TSLGObj, public TButaiRec {
     int32_t ListIndex = 0;
     int32_t AttackExp = 0;
     int32_t DefenseExp = 0;
-    uint8_t Selected = 0;
+    // Selected in the unit panel while the player gives orders; in the Faction phase,
+    // the unit is in a battle of the conflict list (the panel selection is cleared
+    // when the player's phase ends, so the two uses never meet).
     uint8_t CheckMark = 0;
     TButai* Carrier = nullptr;
     std::array<TButai*, kCarriedCount> Carried{};

@@ -1,0 +1,110 @@
+// The strategy screen's map on the demo campaign, played as Germany up to the
+// Prepare phase of the first turn. Prints one figure a line as "name = value";
+// times are milliseconds, the best of several rounds:
+//   redraw_map_ms          a full map redraw (ownership colours, hatching, weather,
+//                          ports) of the demo map
+//   plain_copy_ms          one plain copy of the map picture's pixels
+//   redraw_vs_copy_ratio   the two against each other (target at most 10)
+//   frame_with_map_ms      one composed strategy frame: the map and the panels
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "adv/adv_mode.h"
+#include "media/log.h"
+#include "platform/headless/headless_platform.h"
+#include "shell/abmp_sprite.h"
+#include "shell/main_form.h"
+#include "strategy_ui/strategy_screen.h"
+#include "turn/slg_mode.h"
+
+namespace {
+
+double BestMs(int rounds, int reps, const std::function<void()>& work) {
+    double best = 1e30;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < reps; ++i) work();
+        const auto end = std::chrono::steady_clock::now();
+        best =
+            std::min(best, std::chrono::duration<double, std::milli>(end - start).count() / reps);
+    }
+    return best;
+}
+
+void Print(const char* name, double value) {
+    std::printf("%s = %.4f\n", name, value);
+}
+
+}  // namespace
+
+int main() {
+    const std::filesystem::path game = TARVEX_GAME_DIR;
+    if (!std::filesystem::exists(game / "Graph.nsr")) {
+        std::fprintf(stderr, "bench-map: no demo content in %s\n", game.c_str());
+        return 1;
+    }
+    SetErrorLogFile("");
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tarvex-bench-map-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Save");
+    for (const char* archive : {"Graph.nsr", "Graph2.nsr", "Sound.nsr", "Text.nsr"})
+        std::filesystem::create_symlink(game / archive, dir / archive);
+    THeadlessPlatform platform;
+    SetPlatform(&platform);
+    SetScreenshotFolder((dir / "Save").string());
+    int status = 0;
+    {
+        TMainForm form(TStartOptions{{}, dir.string()});
+        form.SelectedHead = 1;
+        form.RootMode->State = 5;
+        platform.SetCapsLock(true);
+        TSLGMode* slg = nullptr;
+        for (int i = 0; i < 20000; ++i) {
+            slg = dynamic_cast<TSLGMode*>(form.SLGMode);
+            if (slg != nullptr && form.CurMode == slg && slg->SlgPhase == 2 &&
+                slg->SlgState == kSlgIdle && slg->StrategyScreen)
+                break;
+            if (form.CurMode != nullptr && form.CurMode->ModeName == "AdvMode") {
+                platform.PushKey(TInputEvent::Kind::KeyDown, ' ');
+                platform.PushKey(TInputEvent::Kind::KeyUp, ' ');
+            }
+            platform.Advance(20);
+            form.Iterate();
+            slg = nullptr;
+        }
+        platform.SetCapsLock(false);
+        if (slg == nullptr) {
+            std::fprintf(stderr, "bench-map: the game did not reach the Prepare phase\n");
+            status = 1;
+        } else {
+            TStrategyScreen& screen = *slg->StrategyScreen;
+            const double redraw = BestMs(5, 10, [&] { screen.RedrawMap(); });
+            const TABitmap& source = screen.Painter().PlainMap();
+            TABitmap copy = source;
+            const double plain = BestMs(5, 10, [&] {
+                std::memcpy(copy.Data(), source.Data(),
+                            sizeof(uint32_t) * static_cast<size_t>(source.Width()) *
+                                static_cast<size_t>(source.Height()));
+            });
+            const double frame = BestMs(5, 20, [&] {
+                form.Screen->Dirty = true;
+                form.Screen->Compose();
+            });
+            Print("redraw_map_ms", redraw);
+            Print("plain_copy_ms", plain);
+            Print("redraw_vs_copy_ratio", redraw / plain);
+            Print("frame_with_map_ms", frame);
+        }
+    }
+    SetPlatform(nullptr);
+    std::filesystem::remove_all(dir);
+    return status;
+}

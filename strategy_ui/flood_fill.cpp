@@ -1,0 +1,89 @@
+#include "strategy_ui/flood_fill.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// A run of a row still to be scanned for surface pixels connected to the run above
+// or below it.
+struct TPendingRow {
+    int Y;
+    int X0;  // first column to look at
+    int X1;  // one past the last
+};
+
+// Walks the surface around (x, y) span by span. `inside(x, y)` says whether a pixel
+// still belongs to the unvisited surface; `take(y, x0, x1)` marks a span visited
+// (after it, `inside` must answer false for its pixels).
+template <class Inside, class Take>
+void WalkSurface(int width, int height, int x, int y, Inside inside, Take take) {
+    std::vector<TPendingRow> stack;
+    stack.push_back({y, x, x + 1});
+    while (!stack.empty()) {
+        const TPendingRow row = stack.back();
+        stack.pop_back();
+        int cx = row.X0;
+        while (cx < row.X1) {
+            if (!inside(cx, row.Y)) {
+                ++cx;
+                continue;
+            }
+            int left = cx;
+            while (left > 0 && inside(left - 1, row.Y)) --left;
+            int right = cx + 1;
+            while (right < width && inside(right, row.Y)) ++right;
+            take(row.Y, left, right);
+            if (row.Y > 0) stack.push_back({row.Y - 1, left, right});
+            if (row.Y + 1 < height) stack.push_back({row.Y + 1, left, right});
+            cx = right;
+        }
+    }
+}
+
+}  // namespace
+
+int FloodFillSurface(TABitmap& picture, int x, int y, uint32_t colour) {
+    if (!picture.Contains(x, y) || !IsAreaSurface(picture.Pixel(x, y))) return 0;
+    if ((colour & kColourBits) == kAreaSurfaceColour) return 0;
+    int filled = 0;
+    WalkSurface(
+        picture.Width(), picture.Height(), x, y,
+        [&picture](int px, int py) { return IsAreaSurface(picture.Scanline(py)[px]); },
+        [&](int py, int x0, int x1) {
+            uint32_t* line = picture.Scanline(py);
+            for (int i = x0; i < x1; ++i)
+                line[i] = (line[i] & ~kColourBits) | (colour & kColourBits);
+            filled += x1 - x0;
+        });
+    return filled;
+}
+
+void TSurfaceLabels::Build(const TABitmap& picture) {
+    width_ = picture.Width();
+    height_ = picture.Height();
+    surface_count_ = 0;
+    labels_.assign(static_cast<size_t>(width_) * height_, -1);
+    spans_.clear();
+    const auto index = [this](int px, int py) { return static_cast<size_t>(py) * width_ + px; };
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* line = picture.Scanline(y);
+        for (int x = 0; x < width_; ++x) {
+            if (labels_[index(x, y)] != -1 || !IsAreaSurface(line[x])) continue;
+            const int32_t surface = surface_count_++;
+            WalkSurface(
+                width_, height_, x, y,
+                [&](int px, int py) {
+                    return labels_[index(px, py)] == -1 && IsAreaSurface(picture.Scanline(py)[px]);
+                },
+                [&](int py, int x0, int x1) {
+                    std::fill(labels_.begin() + static_cast<ptrdiff_t>(index(x0, py)),
+                              labels_.begin() + static_cast<ptrdiff_t>(index(x1, py)), surface);
+                    spans_.push_back({py, x0, x1, surface});
+                });
+        }
+    }
+    std::sort(spans_.begin(), spans_.end(), [](const TSurfaceSpan& a, const TSurfaceSpan& b) {
+        return a.Y != b.Y ? a.Y < b.Y : a.X0 < b.X0;
+    });
+}

@@ -1,0 +1,217 @@
+#include "strategy_ui/map_painter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+const std::array<TSecondRegion, 4> kSecondRegions = {
+    {{86, 1627, 42}, {138, 735, 422}, {124, 442, 594}, {169, 1578, 595}}};
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+template <class Op>
+void CombineColours(TABitmap& dst, const TABitmap& src, Op op) {
+    const int w = std::min(dst.Width(), src.Width());
+    const int h = std::min(dst.Height(), src.Height());
+    for (int y = 0; y < h; ++y) {
+        uint32_t* d = dst.Scanline(y);
+        const uint32_t* s = src.Scanline(y);
+        for (int x = 0; x < w; ++x) d[x] = (d[x] & ~kColourBits) | (op(d[x], s[x]) & kColourBits);
+    }
+}
+
+// Four pixels at once (the compiler's vector type; plain SSE2 on x86-64).
+typedef uint32_t TPixels4 __attribute__((vector_size(16)));
+inline TPixels4 LoadPixels4(const uint32_t* p) {
+    TPixels4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void StorePixels4(uint32_t* p, TPixels4 v) {
+    std::memcpy(p, &v, sizeof v);
+}
+inline TPixels4 Splat(uint32_t value) {
+    return TPixels4{value, value, value, value};
+}
+
+// A picture of `width` × `height` holding `src` at its top-left (black elsewhere).
+TABitmap FitTo(const TABitmap& src, int width, int height) {
+    if (src.Width() == width && src.Height() == height) return src;
+    TABitmap out(width, height);
+    CopyPixels(out, 0, 0, src, 0, 0, src.Width(), src.Height());
+    return out;
+}
+
+std::vector<uint32_t> TileRows(const TABitmap& tile, int width, int& height) {
+    height = tile.Empty() ? 0 : tile.Height();
+    std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* src = tile.Scanline(y);
+        for (int x = 0; x < width; ++x)
+            rows[static_cast<size_t>(y) * width + x] = src[x % tile.Width()];
+    }
+    return rows;
+}
+
+// The tile value at a pixel: an empty tile ANDs everything away.
+inline uint32_t TileAt(const std::vector<uint32_t>& rows, int tileHeight, int width, int x, int y) {
+    return tileHeight == 0 ? 0 : rows[static_cast<size_t>(y % tileHeight) * width + x];
+}
+
+}  // namespace
+
+void OrColours(TABitmap& dst, const TABitmap& src) {
+    CombineColours(dst, src, [](uint32_t d, uint32_t s) { return d | s; });
+}
+
+void AndColours(TABitmap& dst, const TABitmap& src) {
+    CombineColours(dst, src, [](uint32_t d, uint32_t s) { return d & s; });
+}
+
+void TMapPainter::Load(TMapPictures pictures) {
+    pictures_ = std::move(pictures);
+    const int w = pictures_.Map.Width(), h = pictures_.Map.Height();
+    pictures_.Index = FitTo(pictures_.Index, w, h);
+    surfaces_.Build(pictures_.Index);
+    tile_rows1_ = TileRows(pictures_.Tile1, w, tile_height1_);
+    tile_rows2_ = TileRows(pictures_.Tile2, w, tile_height2_);
+
+    // Outside the surfaces no fill reaches: the map ORed with the index colour c,
+    // then ANDed with the inverse of (c AND tile 1) OR (c AND tile 2).
+    fixed_ = pictures_.Map;
+    for (int y = 0; y < h; ++y) {
+        uint32_t* out = fixed_.Scanline(y);
+        const uint32_t* index = pictures_.Index.Scanline(y);
+        for (int x = 0; x < w; ++x) {
+            if (surfaces_.SurfaceAt(x, y) != -1) continue;
+            const uint32_t c = index[x];
+            const uint32_t hatch = (c & TileAt(tile_rows1_, tile_height1_, w, x, y)) |
+                                   (c & TileAt(tile_rows2_, tile_height2_, w, x, y));
+            out[x] = (out[x] & ~kColourBits) | (((out[x] | c) & ~hatch) & kColourBits);
+        }
+    }
+    row_spans_.assign(static_cast<size_t>(h) + 1, 0);
+    const std::vector<TSurfaceSpan>& spans = surfaces_.Spans();
+    size_t next = 0;
+    for (int y = 0; y <= h; ++y) {
+        while (next < spans.size() && spans[next].Y < y) ++next;
+        row_spans_[static_cast<size_t>(y)] = next;
+    }
+    for (int i = 0; i < kWeatherKinds; ++i)
+        weather_stamps_[static_cast<size_t>(i)] =
+            MakeStamp(pictures_.Weather[static_cast<size_t>(i)]);
+    port_stamp_ = MakeStamp(pictures_.Port);
+    loaded_ = true;
+}
+
+TMapPainter::TStamp TMapPainter::MakeStamp(const TABitmap& picture) {
+    TStamp stamp;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const uint32_t p = picture.Pixel(x, y);
+            const int t = PixelTransparency(p);
+            const int w = t / 2 + 1;
+            if (w == 128) continue;  // fully see-through: the target stays as it is
+            const int s = 128 - w;
+            stamp.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y),
+                             static_cast<uint16_t>(w), static_cast<uint16_t>(s * PixelBlue(p)),
+                             static_cast<uint16_t>(s * PixelGreen(p)),
+                             static_cast<uint16_t>(s * PixelRed(p))});
+        }
+    return stamp;
+}
+
+void TMapPainter::DrawStamp(TABitmap& target, int x, int y, const TStamp& stamp) {
+    for (const TStampPixel& p : stamp) {
+        const int tx = x + p.X, ty = y + p.Y;
+        if (!target.Contains(tx, ty)) continue;
+        uint32_t& d = target.Scanline(ty)[tx];
+        const uint32_t b = (p.Blue + p.Weight * PixelBlue(d)) / 128;
+        const uint32_t g = (p.Green + p.Weight * PixelGreen(d)) / 128;
+        const uint32_t r = (p.Red + p.Weight * PixelRed(d)) / 128;
+        d = b | g << 8 | r << 16 | (d & ~kColourBits);
+    }
+}
+
+std::vector<TMapPainter::TSurfaceLook> TMapPainter::SurfaceLooks(const TMapLook& look) const {
+    std::vector<TSurfaceLook> looks(static_cast<size_t>(surfaces_.SurfaceCount()));
+    const int areaCount = static_cast<int>(look.Areas.size());
+    // A fill changes a surface only while it still has the surface colour, so the
+    // first fill whose colour differs from it decides.
+    const auto fill = [&](int x, int y, uint32_t colour, uint32_t TSurfaceLook::*field) {
+        const int32_t s = surfaces_.SurfaceAt(x, y);
+        if (s < 0) return;
+        uint32_t& current = looks[static_cast<size_t>(s)].*field;
+        if (current == kAreaSurfaceColour) current = colour & kColourBits;
+    };
+    for (int a = 0; a < areaCount; ++a) {
+        const TMapAreaLook& area = look.Areas[static_cast<size_t>(a)];
+        if (area.Theatre && area.HasOwner)
+            fill(area.PaintX, area.PaintY, area.OwnerColour, &TSurfaceLook::Owner);
+    }
+    for (const TSecondRegion& second : kSecondRegions) {
+        if (second.Area >= areaCount) continue;  // the area does not exist
+        const TMapAreaLook& area = look.Areas[static_cast<size_t>(second.Area)];
+        if (area.HasOwner) fill(second.X, second.Y, area.OwnerColour, &TSurfaceLook::Owner);
+    }
+    for (const TMapAreaLook& area : look.Areas) {
+        if (!area.Theatre) continue;
+        if (area.Allied) fill(area.PaintX, area.PaintY, kWhite, &TSurfaceLook::Allied);
+        if (area.NonParticipant && area.PaintX != -1)
+            fill(area.PaintX, area.PaintY, kWhite, &TSurfaceLook::NonParticipant);
+    }
+    return looks;
+}
+
+void TMapPainter::Paint(const TMapLook& look, TABitmap& out) const {
+    const int w = fixed_.Width(), h = fixed_.Height();
+    if (out.Width() != w || out.Height() != h) out.SetSize(w, h);
+    const std::vector<TSurfaceLook> looks = SurfaceLooks(look);
+    // An empty tile hatches nothing: its rows are all zero.
+    const std::vector<uint32_t> zeros(tile_height1_ == 0 || tile_height2_ == 0 ? w : 0, 0u);
+    const std::vector<TSurfaceSpan>& spans = surfaces_.Spans();
+    // One pass over the picture: the fixed pixels are copied, the surface spans
+    // coloured from the plain map, four pixels at a time.
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* src = fixed_.Scanline(y);
+        uint32_t* dst = out.Scanline(y);
+        const uint32_t* t1 = tile_height1_ == 0
+                                 ? zeros.data()
+                                 : &tile_rows1_[static_cast<size_t>(y % tile_height1_) * w];
+        const uint32_t* t2 = tile_height2_ == 0
+                                 ? zeros.data()
+                                 : &tile_rows2_[static_cast<size_t>(y % tile_height2_) * w];
+        int x = 0;
+        for (size_t i = row_spans_[static_cast<size_t>(y)];
+             i < row_spans_[static_cast<size_t>(y) + 1]; ++i) {
+            const TSurfaceSpan& span = spans[i];
+            std::memcpy(dst + x, src + x, sizeof(uint32_t) * static_cast<size_t>(span.X0 - x));
+            const TSurfaceLook& s = looks[static_cast<size_t>(span.Surface)];
+            // The constants carry no transparency bits, so the OR keeps the map's and
+            // the AND with the inverse keeps it too.
+            const TPixels4 owner = Splat(s.Owner), allied = Splat(s.Allied),
+                           neutral = Splat(s.NonParticipant);
+            x = span.X0;
+            for (; x + 4 <= span.X1; x += 4)
+                StorePixels4(dst + x,
+                             (LoadPixels4(src + x) | owner) & ~((allied & LoadPixels4(t1 + x)) |
+                                                                (neutral & LoadPixels4(t2 + x))));
+            for (; x < span.X1; ++x)
+                dst[x] = (src[x] | s.Owner) & ~((s.Allied & t1[x]) | (s.NonParticipant & t2[x]));
+        }
+        std::memcpy(dst + x, src + x, sizeof(uint32_t) * static_cast<size_t>(w - x));
+    }
+    if (look.ShowWeather) {
+        for (const TMapAreaLook& area : look.Areas) {
+            if (area.PaintX == -1) continue;
+            const int kind = area.Weather;
+            if (kind < 0 || kind >= kWeatherKinds) continue;
+            DrawStamp(out, area.PaintX, area.PaintY, weather_stamps_[static_cast<size_t>(kind)]);
+        }
+    }
+    for (const TMapAreaLook& area : look.Areas) {
+        if (area.Theatre && area.PortX != -1) DrawStamp(out, area.PortX, area.PortY, port_stamp_);
+    }
+}

@@ -1,0 +1,428 @@
+// The strategy screen's layout, the coloured map, its scrolling and the stocks and
+// date displays.
+#include "strategy_ui/strategy_screen.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+#include "frontend/game_menu_mode.h"
+#include "media/font.h"
+#include "media/log.h"
+#include "media/sjis.h"
+#include "media/stg_bitmap.h"
+#include "media/text_draw.h"
+#include "shell/abmp_sprite.h"
+#include "shell/main_form.h"
+#include "shell/picture_source.h"
+#include "world/operations.h"
+#include "world/tables.h"
+
+namespace {
+
+constexpr int kBarY = 535;
+// Where the player's capital goes when the map is centred on it.
+constexpr int kCentreX = 280, kCentreY = 204;
+
+const std::array<const char*, kWeatherKinds> kWeatherIcons = {
+    "IC_Fine.jpg", "IC_Cloud.jpg", "ic_Rain.jpg", "ic_snow.jpg", "ic_strom.jpg"};
+
+// The date the top panel shows: the scenario's start plus three days a turn (the
+// calendar of the weather months, not the seven-day one the scripts keep).
+struct TScreenDate {
+    int Year, Month, Day;
+};
+TScreenDate ScreenDate(int32_t turn) {
+    using namespace std::chrono;
+    const sys_days start =
+        year_month_day{year{kScenarioStartYear}, month{static_cast<unsigned>(kScenarioStartMonth)},
+                       day{static_cast<unsigned>(kScenarioStartDay)}};
+    const year_month_day date{start + days{3 * static_cast<int64_t>(turn)}};
+    return {int{date.year()}, static_cast<int>(unsigned{date.month()}),
+            static_cast<int>(unsigned{date.day()})};
+}
+
+std::unique_ptr<TStgBitmap> LoadPlainPicture(const std::string& name) {
+    auto picture = std::make_unique<TStgBitmap>();
+    picture->LoadPlain(name);
+    return picture;
+}
+
+}  // namespace
+
+TStrategyScreen::TStrategyScreen(TStrategyHost host) : host_(std::move(host)) {}
+
+TStrategyScreen::~TStrategyScreen() = default;
+
+// --- layout -------------------------------------------------------------------
+
+TButtonSprite* TStrategyScreen::AddButton(const std::string& picture, int x, int y, int z,
+                                          bool key) {
+    TMode& mode = Mode();
+    const int first = mode.LoadImage(picture, 4, 1);
+    auto* button = mode.AddSprite(new TButtonSprite, first, x, y, z, 255, key, true);
+    button->HoverPicture = mode.Images.Get(first + 1);
+    button->PressedPicture = mode.Images.Get(first + 2);
+    button->DisabledPicture = mode.Images.Get(first + 3);
+    button->HoverEffect = true;
+    return button;
+}
+
+TModeSprite* TStrategyScreen::AddPanel(const std::string& picture, int x, int y, int z, bool key,
+                                       bool visible) {
+    TMode& mode = Mode();
+    auto* panel =
+        mode.AddSprite(new TModeSprite, mode.LoadImage(picture), x, y, z, 255, key, visible);
+    clean_.emplace_back(panel, *panel->Picture);
+    return panel;
+}
+
+void TStrategyScreen::RestorePanel(TModeSprite* panel) {
+    for (auto& [sprite, picture] : clean_) {
+        if (sprite != panel) continue;
+        *sprite->Picture = picture;
+        sprite->SetPicture(sprite->Picture);
+    }
+    if (Mode().Screen) Mode().Screen->Dirty = true;
+}
+
+void TStrategyScreen::LoadMapPictures() {
+    TMapPictures pictures;
+    pictures.Map = *LoadPictureFile("KWA_Map.bmp");
+    pictures.Index = *LoadPlainPicture("KWA_Map_i.bmp");
+    pictures.Tile1 = *LoadPictureFile("tile01.png");
+    pictures.Tile2 = *LoadPictureFile("tile02.png");
+    for (int i = 0; i < kWeatherKinds; ++i)
+        pictures.Weather[static_cast<size_t>(i)] =
+            *LoadPictureFile(kWeatherIcons[static_cast<size_t>(i)]);
+    pictures.Port = *LoadPictureFile("MK_port.png");
+    click_map_ = *LoadPictureFile("KWA_Map_C.png");
+    painter_.Load(std::move(pictures));
+}
+
+void TStrategyScreen::Load() {
+    TMode& mode = Mode();
+    LoadMapPictures();
+    const TRect viewport{0, 0, kViewportWidth, kViewportHeight};
+
+    auto map = std::make_unique<TABitmap>(painter_.PlainMap());
+    map_picture_ = mode.Images.Add(std::move(map));
+    MapSprite = mode.AddSprite(new TModeSprite, map_picture_, 0, 0, 0, 255, true, true);
+    MapSprite->Tag = 0;
+    RangeOverlay = mode.AddSprite(new TModeSprite,
+                                  mode.Images.Add(std::make_unique<TABitmap>(painter_.IndexMap())),
+                                  0, 0, 1, 96, true, false);
+    RangeOverlay->Tag = 1;
+    auto route =
+        std::make_unique<TABitmap>(painter_.IndexMap().Width(), painter_.IndexMap().Height());
+    route->HasAlpha = true;
+    RouteLayer = mode.AddSprite(new TModeSprite, mode.Images.Add(std::move(route)), 0, 0, 2, 255,
+                                true, false);
+    RouteLayer->Hittable = false;
+    for (TModeSprite* layer : {MapSprite, RangeOverlay, RouteLayer}) {
+        layer->ClipRect = viewport;
+        layer->SetPicture(layer->Picture);
+    }
+    MiniMapOverlay = mode.AddSprite(new TModeSprite, mode.LoadImage("KWA_MapMini_ol.bmp"), 0, 0, 1,
+                                    255, false, false);
+    AreaHighlight = mode.AddSprite(new TModeSprite, mode.Images.Add(LoadPictureFile("Mask023.jpg")),
+                                   0, 0, 1, 255, false, false);
+    AreaHighlight->ClipRect = viewport;
+    AreaHighlight->Hittable = false;
+
+    TopPanel = AddPanel("Pnl_Top.jpg", 768, 0, 5, false, true);
+    WeatherButton =
+        AddButton("Btn_weather.jpg", TopPanel->X + 227, TopPanel->Y, TopPanel->Z + 2, false);
+    WeatherButton->OnClick = [this](TModeSprite*) { ToggleWeather(); };
+    AreaPanel = AddPanel("Pnl_Area.jpg", 768, 29, 5, false, true);
+    InstPanel = AddPanel("Pnl_Inst.jpg", 768, 95, 5, false, true);
+    for (int i = 0; i < kSlotCount; ++i) {
+        TButtonSprite* icon =
+            AddButton("Ic_B" + std::string(SJ("空き地")) + ".png", InstPanel->X + 19 + 44 * i,
+                      InstPanel->Y + 3, InstPanel->Z + 1, true);
+        icon->Tag = i;
+        SlotIcons[static_cast<size_t>(i)] = icon;
+    }
+    const std::array<int, kInstToolCount> instToolX = {19, 55, 91};
+    for (int i = 0; i < kInstToolCount; ++i) {
+        TButtonSprite* tool =
+            AddButton("Btn_tl000.jpg", InstPanel->X + instToolX[static_cast<size_t>(i)],
+                      InstPanel->Y + 46, InstPanel->Z + 2, false);
+        tool->SetEnabled(false);
+        InstTools[static_cast<size_t>(i)] = tool;
+    }
+    UnitPanel = AddPanel("Pnl_Bti_pp.jpg", 768, 174, 5, false, true);
+    for (int i = 0; i < kUnitTagCount; ++i) {
+        const int x = UnitPanel->X + 6 + 82 * (i % 3), y = UnitPanel->Y + 37 + 53 * (i / 3);
+        TButtonSprite* tag = AddButton("Pnl_ButaiTag.jpg", x, y, UnitPanel->Z + 1, true);
+        tag->SetVisible(false);
+        UnitTags[static_cast<size_t>(i)] = tag;
+        const int faceCells = mode.LoadImage("Pnl_Tag0.jpg", 4, 1);
+        TModeSprite* face =
+            mode.AddSprite(new TModeSprite, faceCells, x, y, UnitPanel->Z + 20, 255, true, false);
+        face->Hittable = false;
+        clean_.emplace_back(face, *face->Picture);
+        TagFaces[static_cast<size_t>(i)] = face;
+    }
+    NoScoutPanel = AddPanel("Pnl_NoScout.jpg", 772, 210, UnitPanel->Z + 30, false, false);
+    const std::array<int, kUnitToolCount> unitToolX = {66, 102, 138, 174, 210};
+    for (int i = 0; i < kUnitToolCount; ++i) {
+        TButtonSprite* tool =
+            AddButton("Btn_tl000.jpg", UnitPanel->X + unitToolX[static_cast<size_t>(i)],
+                      UnitPanel->Y, UnitPanel->Z + 1, false);
+        tool->SetEnabled(false);
+        UnitTools[static_cast<size_t>(i)] = tool;
+    }
+    UnitListUp =
+        AddButton("ScBtn_UP.png", UnitPanel->X + 14, UnitPanel->Y + 360, UnitPanel->Z + 2, true);
+    UnitListDown =
+        AddButton("ScBtn_DW.png", UnitPanel->X + 41, UnitPanel->Y + 360, UnitPanel->Z + 2, true);
+    UnitListUp->SetEnabled(false);
+    UnitListDown->SetEnabled(false);
+
+    BottomBar = AddPanel("Pnl_Bar.jpg", 0, kBarY, 110, false, true);
+    MenuButton =
+        AddButton("Btn_Menu.jpg", BottomBar->X + 7, BottomBar->Y + 7, BottomBar->Z + 1, false);
+    MenuButton->OnClick = [this](TModeSprite*) {
+        if (!Idle()) return;
+        if (host_.OpenGameMenu) host_.OpenGameMenu();
+    };
+    ArmsChartButton =
+        AddButton("Btn_Bar01.jpg", BottomBar->X + 90, BottomBar->Y + 8, BottomBar->Z + 1, false);
+    UnitChartButton =
+        AddButton("Btn_Bar02.jpg", BottomBar->X + 147, BottomBar->Y + 8, BottomBar->Z + 1, false);
+    PhaseButton = AddButton("Btn_Phase_pp.jpg", BottomBar->X + 846, BottomBar->Y + 17,
+                            BottomBar->Z + 1, false);
+    PhaseButton->OnClick = [this](TModeSprite*) {
+        if (!Idle() || !PhaseButton->Enabled) return;
+        if (host_.EndPlayerPhase) host_.EndPlayerPhase();
+        SyncButtons();
+    };
+    {
+        auto detail = LoadPictureFile("Pnl_BtiDetail.jpg");
+        const int w = detail->Width(), h = detail->Height();
+        UnitDetailPanel =
+            AddPanel("Pnl_BtiDetail.jpg", 768 - w, 563 - h, BottomBar->Z + 1, false, false);
+        UnitDetailPanel->Alpha = 0;
+    }
+
+    number_font14_ = *LoadPictureFile("Mj14.png");
+    number_font12_ = *LoadPictureFile("Mj12.png");
+
+    MapSprite->OnMouseDown = [this](TObject*, MouseButton, TShiftState, int x, int y) {
+        MapMouseDown(x, y);
+    };
+    RangeOverlay->OnMouseDown = MapSprite->OnMouseDown;
+    MapSprite->OnMouseUp = [this](TObject*, MouseButton, TShiftState, int, int) {
+        MapDragging = false;
+    };
+    RangeOverlay->OnMouseUp = MapSprite->OnMouseUp;
+    MapSprite->OnClick = [this](TModeSprite* sprite) { MapClick(sprite); };
+    RangeOverlay->OnClick = MapSprite->OnClick;
+    HookModeEvents();
+
+    RedrawMap();
+    CentreOnCapital();
+    DrawResources();
+    SyncButtons();
+}
+
+void TStrategyScreen::HookModeEvents() {
+    TMode& mode = Mode();
+    mode.OnMouseMove = [this](TObject*, TShiftState, int x, int y) { PointerMoved(x, y); };
+    mode.OnMouseUp = [this](TObject*, MouseButton, TShiftState, int, int) { MapDragging = false; };
+}
+
+void TStrategyScreen::SyncButtons() {
+    const bool phase = host_.PhaseButtonEnabled && host_.PhaseButtonEnabled();
+    if (PhaseButton != nullptr && PhaseButton->Enabled != phase) PhaseButton->SetEnabled(phase);
+}
+
+// --- what the strategy mode calls ----------------------------------------------
+
+void TStrategyScreen::Refresh() {
+    if (MapSprite == nullptr) return;
+    RedrawMap();
+    DrawResources();
+    SyncButtons();
+}
+
+void TStrategyScreen::ShowPhasePictures(int32_t phase) {
+    if (PhaseButton == nullptr) return;
+    const bool command = phase == 4;
+    Mode().Images.ReplaceStrip(PhaseButton->ImageIndex,
+                               command ? "Btn_Phase_cm.jpg" : "Btn_Phase_pp.jpg", 4);
+    PhaseButton->SetPicture(PhaseButton->Enabled ? PhaseButton->NormalPicture
+                                                 : PhaseButton->DisabledPicture);
+    for (auto& [sprite, picture] : clean_) {
+        if (sprite == UnitPanel)
+            picture = *LoadPictureFile(command ? "Pnl_Bti_cm.jpg" : "Pnl_Bti_pp.jpg");
+    }
+    RestorePanel(UnitPanel);
+    SyncButtons();
+}
+
+void TStrategyScreen::CentreOnCapital() {
+    if (MapSprite == nullptr || PlayerCamp == nullptr || PlayerCamp->Rec == nullptr) return;
+    const TAreaRec* capital = AreaRecAt(FindArea(PlayerCamp->Rec->CapitalName.View()));
+    if (capital == nullptr) return;
+    MapLeft = std::clamp(kCentreX - capital->MapX, std::min(0, 544 - MapWidth()), 0);
+    const int lowest = 371 - MapHeight() + (chart_shown_ ? 0 : kChartHeight);
+    MapTop = std::clamp(kCentreY - capital->MapY, std::min(0, lowest), 0);
+    ApplyMapScroll();
+}
+
+void TStrategyScreen::InstChanged(const TInst&) {
+    // The panels are drawn again when the phase refreshes the screen.
+}
+
+// --- the map ----------------------------------------------------------------------
+
+TMapLook TStrategyScreen::CurrentLook() const {
+    TMapLook look;
+    look.ShowWeather = ShowWeather;
+    look.Areas.resize(static_cast<size_t>(std::clamp(AreaCount, 0, kMaxAreas)));
+    for (int a = 0; a < static_cast<int>(look.Areas.size()); ++a) {
+        const TAreaRec& rec = AreaTable[static_cast<size_t>(a)];
+        TMapAreaLook& area = look.Areas[static_cast<size_t>(a)];
+        area.PaintX = rec.MapX;
+        area.PaintY = rec.MapY;
+        area.Theatre = a >= kTheatreFirstArea;
+        area.Weather = rec.Weather;
+        area.PortX = rec.AreaParam7;
+        area.PortY = rec.AreaParam8;
+        const TArea* object = host_.World != nullptr ? host_.World->AreaAt(a) : nullptr;
+        const TCamp* owner = object != nullptr ? object->Owner : nullptr;
+        if (owner != nullptr && owner->Rec != nullptr) {
+            area.HasOwner = true;
+            area.OwnerColour = ColorFromRgbValue(static_cast<uint32_t>(owner->Rec->Colour));
+            const int relation = PlayerCamp != nullptr ? CampRelation(*owner, *PlayerCamp) : 0;
+            area.Allied = IsAllied(relation);
+            area.NonParticipant = relation == kRelationNonBelligerent;
+        }
+    }
+    return look;
+}
+
+void TStrategyScreen::RedrawMap() {
+    if (MapSprite == nullptr) return;
+    const auto started = std::chrono::steady_clock::now();
+    painter_.Paint(CurrentLook(), *MapSprite->Picture);
+    MapSprite->SetPicture(MapSprite->Picture);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - started)
+                        .count();
+    DebugLog("time[MapCl] :" + std::to_string(ms));
+    if (Mode().Screen) Mode().Screen->Dirty = true;
+}
+
+void TStrategyScreen::ApplyMapScroll() {
+    if (MapSprite == nullptr) return;
+    for (TModeSprite* layer : {MapSprite, RangeOverlay, RouteLayer}) {
+        layer->SetX(MapLeft);
+        layer->SetY(MapTop);
+    }
+    if (highlight_area_ >= 0) {
+        AreaHighlight->SetX(WorldTables.MarkerX[static_cast<size_t>(highlight_area_)] + MapLeft);
+        AreaHighlight->SetY(WorldTables.MarkerY[static_cast<size_t>(highlight_area_)] + MapTop);
+    }
+    if (Mode().Screen) Mode().Screen->Dirty = true;
+}
+
+void TStrategyScreen::ToggleWeather() {
+    if (ShowWeather) {
+        WeatherButton->SetDown(true);
+        ShowWeather = false;
+    } else {
+        WeatherButton->SetDown(false);
+        ShowWeather = true;
+    }
+    RedrawMap();
+}
+
+int TStrategyScreen::AreaAtScreen(int x, int y) const {
+    const uint32_t p = click_map_.Pixel(x + 6 - MapLeft, y + 6 - MapTop);
+    const int value = PixelRed(p) + 256 * PixelGreen(p) + 65536 * PixelBlue(p);
+    const int v = value / 16;
+    // Only areas that exist can be picked.
+    if (v < 1 || v > 192 || v - 1 >= AreaCount) return -1;
+    return v - 1;
+}
+
+void TStrategyScreen::PointerMoved(int x, int y) {
+    DebugLabel("Label2", std::to_string(x) + " " + std::to_string(y));
+    if (!MapDragging || MapSprite == nullptr) return;
+    MapLeft += x - PointerX;
+    MapTop += y - PointerY;
+    PointerX = x;
+    PointerY = y;
+    const int lowestTop = 563 - MapHeight() - (chart_shown_ ? kChartHeight : 0);
+    MapLeft = std::max(std::min(MapLeft, 0), kViewportWidth - MapWidth());
+    MapTop = std::max(std::min(MapTop, 0), lowestTop);
+    MapLeft = std::min(MapLeft, 0);
+    MapTop = std::min(MapTop, 0);
+    for (TModeSprite* layer : {MapSprite, RangeOverlay, RouteLayer}) {
+        layer->SetX(MapLeft);
+        layer->SetY(MapTop);
+    }
+    if (highlight_area_ >= 0) {
+        AreaHighlight->SetX(WorldTables.MarkerX[static_cast<size_t>(highlight_area_)] + MapLeft);
+        AreaHighlight->SetY(WorldTables.MarkerY[static_cast<size_t>(highlight_area_)] + MapTop);
+    }
+    AreaHighlight->SetVisible(false);
+    if (Mode().Screen) Mode().Screen->Dirty = true;
+}
+
+void TStrategyScreen::MapMouseDown(int x, int y) {
+    MapDragging = true;
+    PointerX = x;
+    PointerY = y;
+}
+
+void TStrategyScreen::MapClick(TModeSprite* sprite) {
+    if (!Idle()) return;
+    if ((Mode().LastShift & ssShift) != 0) return;
+    const int area = AreaAtScreen(PointerX, PointerY);
+    if (area < 0) return;
+    if (sprite->Tag == 0) SelectArea(area);
+}
+
+void TStrategyScreen::SelectArea(int area) {
+    char name[16];
+    std::snprintf(name, sizeof name, "mask%03d.jpg", area);
+    highlight_area_ = area;
+    Mode().SetSpritePictureAt(
+        AreaHighlight, name, WorldTables.MarkerX[static_cast<size_t>(area)] + MapLeft,
+        WorldTables.MarkerY[static_cast<size_t>(area)] + MapTop, -1, 255, false, true);
+    AreaHighlight->Tag = area;
+}
+
+// --- stocks and date ------------------------------------------------------------------
+
+void TStrategyScreen::DrawResources() {
+    if (BottomBar == nullptr) return;
+    RestorePanel(BottomBar);
+    if (PlayerCamp != nullptr && PlayerCamp->Rec != nullptr) {
+        const TCampRec& camp = *PlayerCamp->Rec;
+        char text[16];
+        std::snprintf(text, sizeof text, "%8d", camp.Funds);
+        DrawNumber(*BottomBar->Picture, 266, 39, text, number_font14_);
+        std::snprintf(text, sizeof text, "%8d", camp.Research);
+        DrawNumber(*BottomBar->Picture, 392, 39, text, number_font14_);
+        std::snprintf(text, sizeof text, "%8d", camp.Materials);
+        DrawNumber(*BottomBar->Picture, 518, 39, text, number_font14_);
+    }
+    DrawDate();
+}
+
+void TStrategyScreen::DrawDate() {
+    if (TopPanel == nullptr) return;
+    RestorePanel(TopPanel);
+    const TScreenDate date = ScreenDate(host_.Turn ? host_.Turn() : 0);
+    const std::string text = std::to_string(date.Year) + SJ("年") + std::to_string(date.Month) +
+                             SJ("月") + std::to_string(date.Day) + SJ("日");
+    TFont font;
+    font.Height = 15;
+    DrawTextStyled(1, 16, 6, *TopPanel->Picture, MakePixel(255, 255, 255), font, text);
+}

@@ -1,0 +1,126 @@
+#pragma once
+// TStrategyScreen: what the player sees and touches of the strategy mode. The map
+// viewport with the coloured map and the two order overlays, the date and weather
+// panel, the area, installation and unit panels with their tool buttons, the unit
+// detail panel, the bottom bar with the stocks and the menu, chart and phase
+// buttons, and the two charts. Its sprites belong to the strategy mode (handed in
+// through TStrategyHost), which forwards the screen-wide input it does not handle
+// itself (pointer moves, right clicks, keys, the wheel) through the mode's events.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/mode.h"
+#include "strategy_ui/map_painter.h"
+#include "strategy_ui/screen_host.h"
+#include "world/objects.h"
+
+// Geometry of the screen.
+constexpr int kViewportWidth = 768;
+constexpr int kViewportHeight = 535;
+constexpr int kChartHeight = 192;
+constexpr int kUnitTagCount = 18;
+constexpr int kInstToolCount = 3;
+constexpr int kUnitToolCount = 5;
+constexpr int kChartRows = 9;
+
+class TStrategyScreen {
+  public:
+    explicit TStrategyScreen(TStrategyHost host);
+    ~TStrategyScreen();
+    TStrategyScreen(const TStrategyScreen&) = delete;
+    TStrategyScreen& operator=(const TStrategyScreen&) = delete;
+
+    // --- what the strategy mode calls ---
+    // Creates the sprites and loads the pictures; the map is coloured and scrolled
+    // to the player's capital.
+    void Load();
+    // After the world changed: map colours, panels and stocks.
+    void Refresh();
+    // The phase button's and the unit panel's pictures for the Prepare (2) or
+    // Command (4) phase.
+    void ShowPhasePictures(int32_t phase);
+    // Scrolls the map so that the player's capital sits at (280, 204).
+    void CentreOnCapital();
+    // An installation changed (a construction completed): the panels showing it are
+    // drawn again.
+    void InstChanged(const TInst& inst);
+
+    // --- the map ---
+    void RedrawMap();
+    // How the map is to look for the world as it is now.
+    TMapLook CurrentLook() const;
+    void ApplyMapScroll();
+    void ToggleWeather();
+    // The area under a screen point, or -1.
+    int AreaAtScreen(int x, int y) const;
+    void DrawResources();
+    void DrawDate();
+
+    // --- state the tests and the other parts read ---
+    int MapLeft = 0, MapTop = 0;
+    bool MapDragging = false;
+    int PointerX = 0, PointerY = 0;
+    bool ShowWeather = true;
+    int MapWidth() const { return painter_.PlainMap().Width(); }
+    int MapHeight() const { return painter_.PlainMap().Height(); }
+    const TMapPainter& Painter() const { return painter_; }
+
+    TModeSprite* MapSprite = nullptr;
+    TModeSprite* RangeOverlay = nullptr;
+    TModeSprite* RouteLayer = nullptr;
+    TModeSprite* MiniMapOverlay = nullptr;
+    TModeSprite* AreaHighlight = nullptr;
+    TModeSprite* TopPanel = nullptr;
+    TButtonSprite* WeatherButton = nullptr;
+    TModeSprite* AreaPanel = nullptr;
+    TModeSprite* InstPanel = nullptr;
+    std::array<TButtonSprite*, kSlotCount> SlotIcons{};
+    std::array<TButtonSprite*, kInstToolCount> InstTools{};
+    TModeSprite* UnitPanel = nullptr;
+    std::array<TButtonSprite*, kUnitTagCount> UnitTags{};
+    std::array<TModeSprite*, kUnitTagCount> TagFaces{};
+    TModeSprite* NoScoutPanel = nullptr;
+    std::array<TButtonSprite*, kUnitToolCount> UnitTools{};
+    TButtonSprite* UnitListUp = nullptr;
+    TButtonSprite* UnitListDown = nullptr;
+    TModeSprite* BottomBar = nullptr;
+    TButtonSprite* MenuButton = nullptr;
+    TButtonSprite* ArmsChartButton = nullptr;
+    TButtonSprite* UnitChartButton = nullptr;
+    TButtonSprite* PhaseButton = nullptr;
+    TModeSprite* UnitDetailPanel = nullptr;
+
+  private:
+    TMode& Mode() const { return *host_.Mode; }
+    int32_t Phase() const { return host_.Phase ? host_.Phase() : 0; }
+    bool Idle() const { return !host_.Idle || host_.Idle(); }
+
+    TButtonSprite* AddButton(const std::string& picture, int x, int y, int z, bool key);
+    // A sprite showing a picture of its own, which `clean` gives back when redrawn.
+    TModeSprite* AddPanel(const std::string& picture, int x, int y, int z, bool key, bool visible);
+    void RestorePanel(TModeSprite* panel);
+    void LoadMapPictures();
+    void SyncButtons();
+    void HookModeEvents();
+
+    // The map's input.
+    void MapMouseDown(int x, int y);
+    void MapClick(TModeSprite* sprite);
+    void SelectArea(int area);
+    void PointerMoved(int x, int y);
+
+    TStrategyHost host_;
+    TMapPainter painter_;
+    TABitmap click_map_;
+    // The clean pictures of the panels that are drawn on (by sprite).
+    std::vector<std::pair<TModeSprite*, TABitmap>> clean_;
+    int highlight_area_ = -1;
+    int map_picture_ = -1;  // image-list index of the map sprite's picture
+    bool chart_shown_ = false;
+    TABitmap number_font14_, number_font12_;
+};

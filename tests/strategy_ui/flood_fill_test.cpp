@@ -1,0 +1,118 @@
+// The surface fill and the surface labels on small hand-made index maps.
+#include "strategy_ui/flood_fill.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kRed = MakePixel(200, 0, 0);
+
+// '.' is area inside (0x010101), '#' a border, 'x' another colour that is not inside.
+TABitmap Picture(const std::vector<std::string>& rows) {
+    TABitmap p(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x) {
+            const char c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+            p.SetPixel(x, y, c == '.' ? kAreaSurfaceColour : c == '#' ? 0 : MakePixel(9, 9, 9));
+        }
+    return p;
+}
+
+std::vector<std::string> Rows(const TABitmap& p) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < p.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < p.Width(); ++x) {
+            const uint32_t c = p.Pixel(x, y) & kColourBits;
+            row += c == kAreaSurfaceColour     ? '.'
+                   : c == (kRed & kColourBits) ? 'R'
+                   : c == 0                    ? '#'
+                                               : 'x';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Four surfaces: A at the top-left corner; B, which winds from the top edge down to
+// the bottom and out to the right edge; C at the bottom-right, touching B only
+// diagonally (at (6, 2) and (7, 3)); D at the bottom-left corner.
+const std::vector<std::string> kMap = {
+    "..#.....", ".##.###.", "..#.#..#", "###.#.#.", "..#...#.",
+};
+
+TEST(FloodFill, FillsTheFourConnectedSurfaceUpToThePictureEdges) {
+    TABitmap p = Picture(kMap);
+    EXPECT_EQ(FloodFillSurface(p, 4, 0, kRed), 15);
+    EXPECT_EQ(Rows(p), (std::vector<std::string>{
+                           "..#RRRRR",
+                           ".##R###R",
+                           "..#R#RR#",
+                           "###R#R#.",
+                           "..#RRR#.",
+                       }));
+}
+
+TEST(FloodFill, FillsNothingOffASurfaceOrOutsideThePicture) {
+    const TABitmap original = Picture(kMap);
+    TABitmap p = original;
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{2, 0}, {-1, 0}, {8, 0}, {0, 5}, {0, -1}}) {
+        EXPECT_EQ(FloodFillSurface(p, x, y, kRed), 0) << x << "," << y;
+    }
+    // Filling with the surface colour itself changes nothing (and ends).
+    EXPECT_EQ(FloodFillSurface(p, 0, 0, kAreaSurfaceColour), 0);
+    EXPECT_EQ(Rows(p), Rows(original));
+}
+
+TEST(FloodFill, KeepsTheTransparencyByte) {
+    TABitmap p(3, 1);
+    p.Fill(kAreaSurfaceColour | 0x7F000000u);
+    FloodFillSurface(p, 1, 0, kRed);
+    EXPECT_EQ(p.Pixel(2, 0), (kRed & kColourBits) | 0x7F000000u);
+}
+
+TEST(SurfaceLabels, NumbersEverySurfaceAndAgreesWithTheFill) {
+    const TABitmap original = Picture(kMap);
+    TSurfaceLabels labels;
+    labels.Build(original);
+    // Numbered in the order their first pixel is met, row by row.
+    EXPECT_EQ(labels.SurfaceCount(), 4);
+    EXPECT_EQ(labels.SurfaceAt(1, 2), 0);
+    EXPECT_EQ(labels.SurfaceAt(6, 2), 1);
+    EXPECT_EQ(labels.SurfaceAt(7, 3), 2);
+    EXPECT_EQ(labels.SurfaceAt(1, 4), 3);
+    EXPECT_EQ(labels.SurfaceAt(2, 0), -1);
+    EXPECT_EQ(labels.SurfaceAt(-1, 0), -1);
+    // Every surface's pixels are exactly what a fill at one of them reaches.
+    for (int s = 0; s < labels.SurfaceCount(); ++s) {
+        int sx = -1, sy = -1, count = 0;
+        for (const TSurfaceSpan& span : labels.Spans()) {
+            if (span.Surface != s) continue;
+            if (sx < 0) sx = span.X0, sy = span.Y;
+            count += span.X1 - span.X0;
+        }
+        TABitmap p = original;
+        EXPECT_EQ(FloodFillSurface(p, sx, sy, kRed), count) << s;
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                EXPECT_EQ((p.Pixel(x, y) & kColourBits) == (kRed & kColourBits),
+                          labels.SurfaceAt(x, y) == s)
+                    << x << "," << y;
+    }
+}
+
+TEST(FloodFill, HandlesAWholePictureSurfaceWithoutRecursion) {
+    TABitmap p(2000, 1200);
+    p.Fill(kAreaSurfaceColour);
+    // A comb of borders makes a long snake of spans.
+    for (int x = 1; x < 2000; x += 2)
+        for (int y = (x / 2) % 2 == 0 ? 0 : 1; y < ((x / 2) % 2 == 0 ? 1199 : 1200); ++y)
+            p.SetPixel(x, y, 0);
+    // Every even column, joined through the gaps of the 1000 border columns.
+    EXPECT_EQ(FloodFillSurface(p, 0, 0, kRed), 1000 * 1200 + 1000);
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The coloured map of the demo campaign: the fused painter against the literal
+// passes, the golden frame at the start of a game, scrolling, the weather switch,
+// the hit test and the date.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "literal_map_passes.h"
+#include "media/picture_decoder.h"
+#include "screen_fixture.h"
+#include "world/tables.h"
+
+namespace {
+
+// Where two pictures first differ, for the failure message.
+::testing::AssertionResult SamePixels(const TABitmap& a, const TABitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return ::testing::AssertionFailure() << "sizes differ";
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return ::testing::AssertionFailure()
+                       << "first difference at " << x << "," << y << ": " << std::hex
+                       << a.Pixel(x, y) << " vs " << b.Pixel(x, y);
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(StrategyScreenTest, FusedMapEqualsTheLiteralPassesOnTheDemoMap) {
+    if (!HaveDemo()) GTEST_SKIP() << "no demo content built";
+    ASSERT_TRUE(PlayTo(2));
+    const TMapPainter& painter = Screen().Painter();
+    TMapLook look = Screen().CurrentLook();
+    TABitmap fused;
+    painter.Paint(look, fused);
+    EXPECT_TRUE(SamePixels(fused, PaintMapLiterally(painter.Pictures(), look)));
+    // The map the screen shows is the painter's.
+    EXPECT_TRUE(SamePixels(*Screen().MapSprite->Picture, fused));
+
+    // Every rule at once: owners in the surface colour (a later fill of the same
+    // surface then wins), allies and non-participants mixed, weather off, paint
+    // points outside the picture, and too few areas for two of the second regions.
+    for (size_t a = 0; a < look.Areas.size(); ++a) {
+        TMapAreaLook& area = look.Areas[a];
+        area.Allied = a % 3 == 0;
+        area.NonParticipant = a % 5 == 0;
+        if (a % 7 == 0) area.OwnerColour = kAreaSurfaceColour;
+        if (a % 11 == 0) area.PaintX = -5;
+        area.Weather = static_cast<int32_t>(a % 6);
+    }
+    look.Areas.resize(130);
+    for (bool weather : {true, false}) {
+        look.ShowWeather = weather;
+        painter.Paint(look, fused);
+        EXPECT_TRUE(SamePixels(fused, PaintMapLiterally(painter.Pictures(), look))) << weather;
+    }
+    // Painting starts from the plain map each time: nothing of the last look stays.
+    painter.Paint(Screen().CurrentLook(), fused);
+    EXPECT_TRUE(SamePixels(fused, *Screen().MapSprite->Picture));
+}
+
+TEST_F(StrategyScreenTest, GoldenMapAtTheStartOfANewGame) {
+    if (!HaveDemo()) GTEST_SKIP() << "no demo content built";
+    ASSERT_TRUE(PlayTo(2));
+    SaveShot("1-prepare-phase.png");
+    // Without the weather icons (the weather is rolled), the viewport is fixed by the
+    // campaign's data: owners, alliances, the capital the map is centred on.
+    Screen().ToggleWeather();
+    const TABitmap& frame = Frame();
+    TABitmap viewport(kViewportWidth, kViewportHeight);
+    CopyPixels(viewport, 0, 0, frame, 0, 0, kViewportWidth, kViewportHeight);
+    const std::string golden = std::string(TARVEX_TEST_DATA) + "/strategy_ui/new_game_map.png";
+    if (std::getenv("TARVEX_UPDATE_GOLDEN") != nullptr) {
+        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+        ASSERT_TRUE(SavePng(viewport, golden));
+    }
+    std::ifstream file(golden, std::ios::binary);
+    ASSERT_TRUE(file) << golden;
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
+    TABitmap expected;
+    std::string error;
+    ASSERT_TRUE(
+        DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), expected, error))
+        << error;
+    EXPECT_TRUE(SamePixels(viewport, expected))
+        << "regenerate with TARVEX_UPDATE_GOLDEN=1 after a reviewed change";
+}
+
+TEST_F(StrategyScreenTest, DraggingScrollsTheMapAndStopsAtTheEdges) {
+    if (!HaveDemo()) GTEST_SKIP() << "no demo content built";
+    ASSERT_TRUE(PlayTo(2));
+    TStrategyScreen& screen = Screen();
+    const int left = screen.MapLeft, top = screen.MapTop;
+    ASSERT_LT(left, -60);
+    // A drag of 50 right and 30 down moves the map and its layers with the pointer.
+    MoveTo(400, 300);
+    platform.PushMouse(TInputEvent::Kind::MouseDown, 400, 300);
+    Frames(1);
+    for (int step = 1; step <= 5; ++step) MoveTo(400 + 10 * step, 300 + 6 * step);
+    EXPECT_EQ(screen.MapLeft, left + 50);
+    EXPECT_EQ(screen.MapTop, std::min(0, top + 30));
+    EXPECT_EQ(screen.MapSprite->X, screen.MapLeft);
+    EXPECT_EQ(screen.RangeOverlay->Y, screen.MapTop);
+    EXPECT_FALSE(screen.AreaHighlight->Visible);
+    platform.PushMouse(TInputEvent::Kind::MouseUp, 450, 330);
+    Frames(1);
+    EXPECT_FALSE(screen.MapDragging);
+    // Drags far past the top-left corner stop at 0, 0 ...
+    const auto drag = [&](int x0, int y0, int x1, int y1) {
+        MoveTo(x0, y0);
+        platform.PushMouse(TInputEvent::Kind::MouseDown, x0, y0);
+        Frames(1);
+        MoveTo((x0 + x1) / 2, (y0 + y1) / 2);
+        MoveTo(x1, y1);
+        platform.PushMouse(TInputEvent::Kind::MouseUp, x1, y1);
+        Frames(1);
+    };
+    for (int i = 0; i < 4; ++i) drag(10, 10, 700, 500);
+    EXPECT_EQ(screen.MapLeft, 0);
+    EXPECT_EQ(screen.MapTop, 0);
+    // ... and past the bottom-right at the viewport's width and the bar's top.
+    for (int i = 0; i < 4; ++i) drag(700, 500, 10, 10);
+    EXPECT_EQ(screen.MapLeft, kViewportWidth - screen.MapWidth());
+    EXPECT_EQ(screen.MapTop, 563 - screen.MapHeight());
+    // Moving without a button held scrolls nothing.
+    MoveTo(300, 300);
+    EXPECT_EQ(screen.MapLeft, kViewportWidth - screen.MapWidth());
+}
+
+TEST_F(StrategyScreenTest, WeatherSwitchHidesTheIconsAndStaysPressed) {
+    if (!HaveDemo()) GTEST_SKIP() << "no demo content built";
+    ASSERT_TRUE(PlayTo(2));
+    TStrategyScreen& screen = Screen();
+    const TABitmap withIcons = *screen.MapSprite->Picture;
+    Click(screen.WeatherButton->X + 10, screen.WeatherButton->Y + 10);
+    EXPECT_FALSE(screen.ShowWeather);
+    EXPECT_TRUE(screen.WeatherButton->Down);
+    TMapLook look = screen.CurrentLook();
+    ASSERT_FALSE(look.ShowWeather);
+    TABitmap plain;
+    screen.Painter().Paint(look, plain);
+    EXPECT_TRUE(SamePixels(*screen.MapSprite->Picture, plain));
+    EXPECT_FALSE(SamePixels(withIcons, plain));
+    Click(screen.WeatherButton->X + 10, screen.WeatherButton->Y + 10);
+    EXPECT_TRUE(screen.ShowWeather);
+    EXPECT_FALSE(screen.WeatherButton->Down);
+    EXPECT_TRUE(SamePixels(*screen.MapSprite->Picture, withIcons));
+}
+
+TEST_F(StrategyScreenTest, HitTestFindsTheAreaUnderThePaintPoint) {
+    if (!HaveDemo()) GTEST_SKIP() << "no demo content built";
+    ASSERT_TRUE(PlayTo(2));
+    TStrategyScreen& screen = Screen();
+    screen.MapLeft = screen.MapTop = 0;
+    int found = 0;
+    for (int a = kTheatreFirstArea; a < AreaCount; ++a) {
+        const TAreaRec& rec = AreaTable[static_cast<size_t>(a)];
+        if (rec.MapX < 6 || rec.MapY < 6) continue;
+        // The click map is read 6 pixels right of and below the pointer.
+        EXPECT_EQ(screen.AreaAtScreen(rec.MapX - 6, rec.MapY - 6), a) << rec.Name.Str();
+        ++found;
+    }
+    EXPECT_GT(found, 50);
+    EXPECT_EQ(screen.AreaAtScreen(-100, -100), -1);
+}
+
+}  // namespace

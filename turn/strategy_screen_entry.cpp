@@ -1,0 +1,51 @@
+// Installs the strategy screen as the strategy mode's screen work: the mode creates
+// it when it loads its interface pictures and hands it the phase, the buttons' state
+// and the menus.
+#include "frontend/game_menu_mode.h"
+#include "script/script_vars.h"
+#include "strategy_ui/strategy_screen.h"
+#include "turn/slg_mode.h"
+#include "turn/slg_phase_work.h"
+#include "turn/turn_rules.h"
+
+namespace {
+
+TStrategyHost HostOf(TSLGMode& mode) {
+    TStrategyHost host;
+    host.Mode = &mode;
+    host.World = &mode.World;
+    host.Phase = [&mode] { return mode.SlgPhase; };
+    host.Turn = [] { return ScriptVars[kVarTurn]; };
+    host.HardMode = [] { return ScriptVars[kVarHardMode] == 1; };
+    host.Idle = [&mode] { return mode.SlgState == kSlgIdle; };
+    host.ChildOpened = [&mode] { mode.SlgState = kSlgChild; };
+    host.PhaseButtonEnabled = [&mode] { return mode.PhaseButtonEnabled; };
+    host.ToolButtonsEnabled = [&mode] { return mode.ToolButtonsEnabled; };
+    host.EndPlayerPhase = [&mode] { mode.EndPlayerPhase(); };
+    host.OpenGameMenu = [&mode] {
+        mode.MenuSavedState = mode.SlgState;
+        mode.SlgState = kSlgChild;
+        OpenGameMenu(&mode);
+    };
+    host.OpenMenuScreen = [&mode](int entry) {
+        if (SlgPhaseWork().GameMenuAction) SlgPhaseWork().GameMenuAction(mode, entry);
+    };
+    return host;
+}
+
+const bool kScreenInstalled = [] {
+    TSlgPhaseWork& work = SlgPhaseWork();
+    work.LoadScreen = [](TSLGMode& mode) {
+        mode.StrategyScreen = std::make_unique<TStrategyScreen>(HostOf(mode));
+        mode.StrategyScreen->Load();
+    };
+    work.Refresh = [](TSLGMode& mode) {
+        if (mode.StrategyScreen) mode.StrategyScreen->Refresh();
+    };
+    work.ShowPhasePictures = [](TSLGMode& mode, int phase) {
+        if (mode.StrategyScreen) mode.StrategyScreen->ShowPhasePictures(phase);
+    };
+    return true;
+}();
+
+}  // namespace
