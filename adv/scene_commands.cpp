@@ -4,8 +4,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 
@@ -14,8 +12,10 @@
 #include "adv/scene_request.h"
 #include "media/log.h"
 #include "media/picture_decoder.h"
+#include "media/sjis.h"
 #include "media/stg_bitmap.h"
 #include "media/text_draw.h"
+#include "platform/common/safe_file.h"
 #include "platform/platform.h"
 #include "script/command_names.h"
 #include "script/game_state.h"
@@ -179,10 +179,14 @@ void TAdvMode::RegisterCommands() {
                 LogError("DRAWFADESS: screenshot name not allowed: " + name);
                 return op.Finish();
             }
-            std::ifstream file(ScreenshotFolder() + "/SSS" + name + ".jpg", std::ios::binary);
-            if (!file) return op.Finish();
-            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                             std::istreambuf_iterator<char>());
+            const TFileRead read =
+                ReadFileSafely(ScreenshotFolder() + "/SSS" + name + ".jpg", TFileKind::Picture);
+            if (read.status == TReadStatus::Missing) return op.Finish();
+            if (!read.Ok()) {
+                LogError("DRAWFADESS: " + Utf8ToSjis(read.error));
+                return op.Finish();
+            }
+            const std::vector<uint8_t>& bytes = read.bytes;
             std::string error;
             if (!DecodeJpeg(bytes.data(), bytes.size(), PictureBuffer, error)) {
                 LogError("DRAWFADESS: " + name + ": " + error);

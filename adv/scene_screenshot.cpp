@@ -71,17 +71,9 @@ bool TAdvMode::SaveScreenshot(const std::string& name, const std::string& suffix
     std::error_code ec;
     std::filesystem::create_directories(ScreenshotFolder(), ec);
     const std::string path = ScreenshotFolder() + "/SSS" + name + suffix + ".jpg";
-    const std::string temporary = path + ".tmp";
     std::string error;
-    if (!SaveJpeg(picture, temporary, quality, &error)) {
-        LogError("screenshot " + path + " not written: " + error);
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        LogError("screenshot " + path + " not written: " + ec.message());
-        std::filesystem::remove(temporary, ec);
+    if (!SaveJpeg(picture, path, quality, &error)) {
+        LogError("screenshot not written: " + error);
         return false;
     }
     return true;

@@ -1,10 +1,5 @@
 #include "frontend/config_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -12,6 +7,7 @@
 #include "media/font.h"
 #include "media/log.h"
 #include "media/sjis.h"
+#include "platform/common/safe_file.h"
 #include "script/read_labels.h"
 
 std::array<int32_t, kConfigCount> Config{};
@@ -21,13 +17,18 @@ std::string MessageFontName = DefaultFontName();
 
 namespace {
 
-// A file larger than this is damaged: only its first part is read (the fixed part
-// and many thousands of labels fit easily).
-constexpr size_t kMaxConfigFileSize = 64u << 20;
+// What the last LoadConfig found.
+enum class TFileStanding {
+    Sound,       // read whole, or missing: it may be replaced
+    Repaired,    // read, but damaged: kept as "config.sav.bad" before it is replaced
+    Unreadable,  // there, but not readable: never replaced this run
+};
 
 struct TConfigFileState {
     std::string folder = ".";
     std::optional<std::array<int32_t, 3>> kept_volumes;
+    TFileStanding standing = TFileStanding::Sound;
+    std::vector<uint8_t> damaged_bytes;  // while standing is Repaired
 };
 
 TConfigFileState& FileState() {
@@ -76,62 +77,6 @@ constexpr TRange kRanges[] = {
     {kSkipRead, 1},
     {kFullScreen, 1},
 };
-
-std::string ErrnoText() {
-    return std::strerror(errno);
-}
-
-// Writes all of `bytes` to `fd`; false (errno set) on failure.
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The whole of a regular file, at most `limit` bytes; false when it cannot be read.
-bool ReadFile(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, size_t& size,
-              std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrnoText();
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "not a regular file";
-        ::close(fd);
-        return false;
-    }
-    size = static_cast<size_t>(st.st_size);
-    bytes.resize(std::min(size, limit));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = ErrnoText();
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;  // the file shrank meanwhile: take what is there
-        done += static_cast<size_t>(n);
-    }
-    bytes.resize(done);
-    ::close(fd);
-    return true;
-}
-
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 }  // namespace
 
@@ -203,6 +148,8 @@ void SetDefaultSettings(const TSettingsParts& parts) {
 }
 
 void SetConfigFolder(std::string folder) {
+    // Another folder is another file: what was found about the old one does not hold.
+    FileState() = TConfigFileState{};
     FileState().folder = folder.empty() ? "." : std::move(folder);
 }
 
@@ -212,69 +159,66 @@ std::string ConfigFilePath() {
 
 void LoadConfig() {
     DebugLog("LoadConfig");
-    FileState().kept_volumes.reset();
+    TConfigFileState& state = FileState();
+    state.kept_volumes.reset();
+    state.standing = TFileStanding::Sound;
+    state.damaged_bytes.clear();
     const std::string path = ConfigFilePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    TFileRead read = ReadFileSafely(path, TFileKind::Text);
+    if (read.status == TReadStatus::Missing) {
         SetDefaultSettings(ProgramSettings());
         return;
     }
-    std::vector<uint8_t> bytes;
-    size_t size = 0;
-    std::string error;
-    if (!ReadFile(path, kMaxConfigFileSize, bytes, size, error)) {
-        LogError("settings file " + path + " cannot be read (" + error + "); defaults used");
+    if (read.status == TReadStatus::Failed) {
+        // The player's settings and gallery marks are in there: the defaults are used
+        // for this run, and the file is left for the player to mend.
+        state.standing = TFileStanding::Unreadable;
+        LogError("settings file cannot be read: " + Utf8ToSjis(read.error) +
+                 "; defaults used, and the file is not replaced this run");
         SetDefaultSettings(ProgramSettings());
         return;
     }
-    std::vector<std::string> faults = DecodeSettings(bytes, ProgramSettings());
-    if (size > bytes.size())
-        faults.push_back("file of " + std::to_string(size) + " bytes, only the first " +
-                         std::to_string(bytes.size()) + " read");
+    const std::vector<std::string> faults = DecodeSettings(read.bytes, ProgramSettings());
     if (faults.empty()) return;
-    std::string line = "settings file " + path + " is damaged: ";
+    state.standing = TFileStanding::Repaired;
+    state.damaged_bytes = std::move(read.bytes);
+    std::string line = "settings file " + Utf8ToSjis(path) + " is damaged: ";
     for (size_t i = 0; i < faults.size(); ++i) line += (i ? "; " : "") + faults[i];
-    LogError(line);
+    LogError(line + "; it is kept as config.sav.bad when the settings are next saved");
 }
 
 bool SaveConfig() {
     DebugLog("SaveConfig");
+    TConfigFileState& state = FileState();
+    const std::string path = ConfigFilePath();
+    if (state.standing == TFileStanding::Unreadable) {
+        LogError("settings file " + Utf8ToSjis(path) +
+                 " could not be read at start; not replaced, the settings are not saved");
+        return false;
+    }
     std::vector<uint8_t> bytes = EncodeSettings(ProgramSettings());
-    if (const auto& kept = FileState().kept_volumes)
+    if (const auto& kept = state.kept_volumes)
         for (int i = 0; i < 3; ++i) WriteLe32(bytes.data() + 4 * i, (*kept)[size_t(i)]);
 
-    const std::string path = ConfigFilePath();
-    const std::string folder = FileState().folder + "/Save";
-    const std::string temp = path + ".tmp";
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        const std::string reason = ErrnoText();
-        DebugLog("EFCreateError");
-        LogError("settings file " + temp + " cannot be created (" + reason + "); not saved");
+    std::filesystem::create_directories(state.folder + "/Save", ec);
+    std::string error;
+    if (state.standing == TFileStanding::Repaired) {
+        // The damaged file may hold more than the repair could read: it is not lost.
+        if (!WriteFileSafely(path + ".bad", state.damaged_bytes, &error)) {
+            LogError("damaged settings file not kept: " + Utf8ToSjis(error) +
+                     "; it is not replaced, the settings are not saved");
+            return false;
+        }
+        state.standing = TFileStanding::Sound;
+        state.damaged_bytes.clear();
+    }
+    TWriteStage failed_at{};
+    if (!WriteFileSafely(path, bytes, &error, &failed_at)) {
+        if (failed_at == TWriteStage::Create) DebugLog("EFCreateError");
+        LogError("settings not saved: " + Utf8ToSjis(error));
         return false;
     }
-    bool written = WriteAll(fd, bytes);
-    std::string reason = written ? "" : ErrnoText();
-    if (written && ::fsync(fd) != 0) {
-        written = false;
-        reason = ErrnoText();
-    }
-    if (::close(fd) != 0 && written) {
-        written = false;
-        reason = ErrnoText();
-    }
-    if (written && std::rename(temp.c_str(), path.c_str()) != 0) {
-        written = false;
-        reason = ErrnoText();
-    }
-    if (!written) {
-        ::unlink(temp.c_str());
-        LogError("settings file " + path + " not saved (" + reason + "); the old one is kept");
-        return false;
-    }
-    SyncFolder(folder);
     return true;
 }
 

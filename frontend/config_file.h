@@ -16,6 +16,11 @@
 // file leaves the parts it does not hold as they were. Writing goes to a temporary
 // file in the same folder that is then renamed over the old one, so a failed write
 // leaves the old file whole.
+//
+// The player's settings and gallery marks are never lost to a fault: a file that is
+// there but cannot be read (no permission, an I/O error, not a regular file, too
+// large) is never replaced in that run, and a damaged one that was read and repaired
+// is kept beside the new one as "config.sav.bad".
 
 #include <array>
 #include <cstddef>
@@ -93,16 +98,18 @@ void SetDefaultSettings(const TSettingsParts& parts);
 
 // --- the file ---
 // The settings file is `folder` + "/Save/config.sav" ("." by default: the program
-// runs in its game folder).
+// runs in its game folder). Forgets what the last LoadConfig found.
 void SetConfigFolder(std::string folder);
 std::string ConfigFilePath();
 
-// Reads the settings file into the program-wide settings; a missing file gives the
-// defaults, an unreadable or damaged one its readable parts and an "Err:" line.
+// Reads the settings file into the program-wide settings; a missing or unreadable
+// file gives the defaults, a damaged one its readable parts; faults give an "Err:"
+// line.
 void LoadConfig();
 // Writes the program-wide settings to the settings file (creating "Save" when it is
 // missing). If the file cannot be created, "EFCreateError" is logged and the old
-// file stays as it was; answers false on any failure, which is logged.
+// file stays as it was; answers false on any failure, which is logged, and when the
+// file could not be read at start.
 bool SaveConfig();
 
 // For a run without a sound output device: the three volumes read 0 while the

@@ -13,6 +13,7 @@
 #include "media/picture_decoder.h"
 #include "media/stg_bitmap.h"
 #include "media/text_draw.h"
+#include "platform/common/safe_file.h"
 #include "shell/main_form.h"
 #include "shell/picture_source.h"
 #include "shell/screen_registry.h"
@@ -59,8 +60,9 @@ std::string ScreenshotFile(const std::string& key, const std::string& suffix) {
 
 // Reads a JPEG file; false, with an "Err:" line, when it cannot be read or decoded.
 bool LoadJpegFile(const std::string& path, TABitmap& out) {
-    std::string error;
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const TFileRead read = ReadFileSafely(path, TFileKind::Picture);
+    std::string error = read.error;
+    const std::vector<uint8_t>& bytes = read.bytes;
     if (bytes.empty() || !DecodeJpeg(bytes.data(), bytes.size(), out, error)) {
         LogError("screenshot " + path + " not readable" + (error.empty() ? "" : ": " + error));
         return false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "media/sjis.h"
+#include "platform/common/safe_file.h"
 
 namespace {
 
@@ -29,16 +30,15 @@ void WriteStderr(std::string_view prefix, std::string_view sjis) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+// The log is never written through a link, and a FIFO planted in its place cannot
+// stall the game.
 void AppendToErrorFile(const std::string& path, std::string_view sjis) {
     std::error_code ec;
     std::filesystem::path file(path);
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (FILE* f = std::fopen(path.c_str(), "ab")) {
-        std::string line = SjisToUtf8(sjis);
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), f);
-        std::fclose(f);
-    }
+    std::string line = SjisToUtf8(sjis);
+    line += '\n';
+    AppendToFileSafely(path, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
 }
 
 }  // namespace

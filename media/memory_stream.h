@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/safe_file.h"
+
 class TMemoryStream {
   public:
     TMemoryStream() = default;
@@ -41,12 +43,14 @@ class TMemoryStream {
 
     // Replaces the contents with the whole file; raises TResourceError naming the
     // file when it cannot be read (the contents are then unchanged).
-    void LoadFromFile(const std::string& path);
+    void LoadFromFile(const std::string& path, TFileKind kind);
 
   private:
     std::vector<uint8_t> bytes_;
     size_t position_ = 0;
 };
 
-// Reads a whole file; raises TResourceError naming it when it cannot be read.
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
+// Reads a whole regular file, at most as large as its kind allows; raises
+// TResourceError naming it (and its size, when it is too large) when it cannot be
+// read.
+std::vector<uint8_t> ReadWholeFile(const std::string& path, TFileKind kind);

@@ -3,38 +3,12 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+
+#include "platform/common/safe_file.h"
 
 namespace {
-
-bool WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
-                         std::string* error) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            if (error) *error = "cannot create " + temp;
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            if (error) *error = "cannot write " + temp;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        if (error) *error = "cannot rename " + temp + " to " + path;
-        return false;
-    }
-    return true;
-}
 
 void PngWriteToVector(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
@@ -160,7 +134,7 @@ bool SavePng(const TABitmap& picture, const std::string& path, std::string* erro
         if (error) *error = "cannot encode PNG for " + path;
         return false;
     }
-    return WriteFileAtomically(path, bytes, error);
+    return WriteFileSafely(path, bytes, error);
 }
 
 bool SaveJpeg(const TABitmap& picture, const std::string& path, int quality, std::string* error,
@@ -170,11 +144,11 @@ bool SaveJpeg(const TABitmap& picture, const std::string& path, int quality, std
         if (error) *error = "cannot encode JPEG for " + path;
         return false;
     }
-    return WriteFileAtomically(path, bytes, error);
+    return WriteFileSafely(path, bytes, error);
 }
 
 bool SaveBmp(const TABitmap& picture, const std::string& path, std::string* error) {
     std::vector<unsigned char> bytes;
     EncodeBmp(picture, bytes);
-    return WriteFileAtomically(path, bytes, error);
+    return WriteFileSafely(path, bytes, error);
 }

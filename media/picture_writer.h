@@ -4,6 +4,8 @@
 // The transparency byte is written as PNG alpha (alpha = 255 − transparency) only
 // when `keep_transparency` is set; otherwise pictures are written opaque.
 // Each function returns false and fills `error` when the file cannot be written.
+// Files are replaced whole or not at all, never written through a link (see
+// WriteFileSafely).
 
 #include <string>
 #include <vector>

@@ -20,7 +20,7 @@ size_t ExtensionDot(std::string_view file_name) {
 }
 
 void DecodeLooseFile(const std::string& path, std::string_view name, TABitmap& out) {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const std::vector<uint8_t> bytes = ReadWholeFile(path, TFileKind::Picture);
     DecodePicture(bytes.data(), bytes.size(), name, out);
 }
 

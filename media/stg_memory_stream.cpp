@@ -4,7 +4,7 @@
 
 bool TStgMemoryStream::Load(std::string_view name) {
     if (const auto loose = FindLooseFile(Folder, name)) {
-        LoadFromFile(*loose);
+        LoadFromFile(*loose, Kind);
         return true;
     }
     if (!Storage || !Storage->Extract(name)) return false;

@@ -10,9 +10,10 @@
 
 class TStgMemoryStream : public TMemoryStream {
   public:
-    // `folder` is the loose folder with its separator, such as "sound\".
-    TStgMemoryStream(TStorage* storage, std::string folder)
-        : Storage(storage), Folder(std::move(folder)) {}
+    // `folder` is the loose folder with its separator, such as "sound\"; `kind`
+    // sets how large a loose file may be.
+    TStgMemoryStream(TStorage* storage, std::string folder, TFileKind kind = TFileKind::Sound)
+        : Storage(storage), Folder(std::move(folder)), Kind(kind) {}
 
     // True when the file was found and its bytes are now the contents (position 0);
     // false when it is in neither place (the contents are unchanged). A loose file
@@ -21,4 +22,5 @@ class TStgMemoryStream : public TMemoryStream {
 
     TStorage* Storage;
     std::string Folder;
+    TFileKind Kind;
 };

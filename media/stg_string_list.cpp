@@ -8,7 +8,7 @@ TStgStringList::TStgStringList() : Storage(&TextStorage), Folder("text\\") {}
 
 bool TStgStringList::Load(std::string_view name) {
     if (const auto loose = FindLooseFile(Folder, name)) {
-        const std::vector<uint8_t> bytes = ReadWholeFile(*loose);
+        const std::vector<uint8_t> bytes = ReadWholeFile(*loose, TFileKind::Text);
         SetText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         return true;
     }

@@ -16,7 +16,7 @@ std::optional<std::vector<std::string>> TGameWorldSource::ReadTextLines(std::str
 }
 
 std::optional<std::string> TGameWorldSource::ReadBytes(std::string_view name) {
-    TStgMemoryStream stream(&TextStorage, "Text\\");
+    TStgMemoryStream stream(&TextStorage, "Text\\", TFileKind::Text);
     if (!stream.Load(name)) return std::nullopt;
     return std::string(reinterpret_cast<const char*>(stream.Data()), stream.Size());
 }

@@ -202,26 +202,30 @@ TFileRead ReadFileSafely(const std::string& path, TFileKind kind) {
     return result;
 }
 
-bool WriteFileSafely(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+bool WriteFileSafely(const std::string& path, std::span<const uint8_t> bytes, std::string* error,
+                     TWriteStage* failed_at) {
     std::string temp;
     const int fd = CreateTemporary(path, temp);
     if (fd < 0) {
+        if (failed_at) *failed_at = TWriteStage::Create;
         Fill(error, path + ": cannot create a temporary file beside it (" + Reason(errno) + ")");
         return false;
     }
     TFd file(fd);
-    auto fail = [&](const std::string& what, int e) {
+    auto fail = [&](TWriteStage stage, const std::string& what, int e) {
         ::unlink(temp.c_str());
+        if (failed_at) *failed_at = stage;
         Fill(error, path + ": " + what + " (" + Reason(e) + "); the old file is kept");
         return false;
     };
-    if (!WriteAll(fd, bytes, path)) return fail("cannot write", errno);
+    if (!WriteAll(fd, bytes, path)) return fail(TWriteStage::Write, "cannot write", errno);
     if (Guarded(TFileOp::Sync, path, [&] { return ::fsync(fd); }) != 0)
-        return fail("cannot sync", errno);
-    if (!file.Close()) return fail("cannot write", errno);
+        return fail(TWriteStage::Sync, "cannot sync", errno);
+    if (!file.Close()) return fail(TWriteStage::Write, "cannot write", errno);
     if (Guarded(TFileOp::Rename, path, [&] { return ::rename(temp.c_str(), path.c_str()); }) != 0)
-        return fail("cannot replace", errno);
+        return fail(TWriteStage::Rename, "cannot replace", errno);
     if (!SyncFolder(FolderOf(path))) {
+        if (failed_at) *failed_at = TWriteStage::SyncFolder;
         Fill(error, path + ": written, but its folder cannot be synced (" + Reason(errno) +
                         "); it may not survive a crash");
         return false;

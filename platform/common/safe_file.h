@@ -54,11 +54,21 @@ struct TFileRead {
 
 TFileRead ReadFileSafely(const std::string& path, TFileKind kind);
 
-// Replaces `path` with `bytes` as described above. False, with `error` filled when
-// it is given, when the file could not be replaced; the old file is then whole.
-// The folder must exist.
+// The step of a write that failed.
+enum class TWriteStage {
+    Create,      // no temporary file could be made beside the target
+    Write,       // writing or closing it
+    Sync,        // syncing it
+    Rename,      // putting it in the target's place
+    SyncFolder,  // the target was replaced, but the folder could not be synced
+};
+
+// Replaces `path` with `bytes` as described above. False, with `error` and
+// `failed_at` filled when they are given, when the file could not be replaced; the
+// old file is then whole (except after SyncFolder, when the new one is in place but
+// may not survive a crash). The folder must exist.
 bool WriteFileSafely(const std::string& path, std::span<const uint8_t> bytes,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, TWriteStage* failed_at = nullptr);
 
 // Appends `bytes` to `path`, creating it (mode 0644) when missing.
 bool AppendToFileSafely(const std::string& path, std::span<const uint8_t> bytes,

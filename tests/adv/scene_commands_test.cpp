@@ -1,6 +1,11 @@
 // The scene, sound and script-state commands against the virtual clock.
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
 #include "media/picture_decoder.h"
+#include "platform/common/safe_file.h"
 #include "script/command_names.h"
 #include "tests/adv/scene_fixture.h"
 
@@ -223,6 +228,39 @@ TEST_F(CommandTest, ScreenshotsAreWrittenAndFadedBackIn) {
     EXPECT_TRUE(scene->Layer(0)->Visible);
     EXPECT_EQ(scene->Layer(0)->Picture->Width(), 1024);
     EXPECT_NE(Errors().find("screenshot name not allowed: .."), std::string::npos);
+}
+
+// A screenshot replaces its file whole, never writes through a link planted at its
+// name or at the name its temporary file once had, and a failed write keeps the old
+// file and is reported.
+TEST_F(CommandTest, ScreenshotsAreNeverWrittenThroughALinkAndFailuresKeepTheOldFile) {
+    std::filesystem::create_directories(Folder() + "/Save");
+    const std::string path = Folder() + "/Save/SSSshot2.jpg";
+    const std::string outside = Folder() + "/outside.txt";
+    for (const std::string& planted : {path, path + ".tmp"}) {
+        SCOPED_TRACE(planted);
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + ".tmp");
+        std::ofstream(outside, std::ios::binary) << "keep";
+        std::filesystem::create_symlink(outside, planted);
+        Run("SAVESCREENSHOT shot2");
+        Frame();
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
+        EXPECT_GT(std::filesystem::file_size(path), 100u);
+        EXPECT_EQ(std::filesystem::file_size(outside), 4u);
+    }
+    const auto old_size = std::filesystem::file_size(path);
+    form->Screen->BackBuffer.Fill(MakePixel(1, 2, 3));
+    {
+        TScopedFileFaults faults([&](TFileOp op, const std::string& at) {
+            return op == TFileOp::Write && at == path ? TFileFault{ENOSPC} : TFileFault{};
+        });
+        Run("SAVESCREENSHOT shot2");
+        Frame();
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), old_size);
+    EXPECT_NE(Errors().find("screenshot not written"), std::string::npos);
+    EXPECT_NE(Errors().find(std::strerror(ENOSPC)), std::string::npos);
 }
 
 TEST_F(CommandTest, ScreenShakeCyclesTheOffsetAndScreenFlashShowsOneColour) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "media/picture_writer.h"
 #include "media/resource_error.h"
@@ -277,6 +280,52 @@ TEST_F(LoadersTest, DamagedPicturesRaiseAnErrorNamingTheFile) {
     }
 }
 
+// A sparse loose file costs no disk but would cost its whole size in memory: each
+// kind has its limit, and the refusal names the file and its size.
+TEST_F(LoadersTest, LooseFilesOverTheirKindsLimitAreRefusedWithNameAndSize) {
+    auto sparse = [&](const std::string& relative, uint64_t size) {
+        WriteFile(relative, "");
+        std::filesystem::resize_file(Path(relative), size);
+    };
+    auto expect_refused = [](const char* name, uint64_t size, auto load) {
+        try {
+            load();
+            ADD_FAILURE() << name << " loaded";
+        } catch (const TResourceError& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::to_string(size)), std::string::npos)
+                << e.what();
+        }
+    };
+    const uint64_t picture = MaxFileSize(TFileKind::Picture) + 1;
+    const uint64_t text = MaxFileSize(TFileKind::Text) + 1;
+    const uint64_t sound = MaxFileSize(TFileKind::Sound) + 1;
+    sparse("graph/big.jpg", picture);
+    sparse("text/big.txt", text);
+    sparse("sound/big.ogg", sound);
+    sparse("sound/fine.ogg", picture);  // a sound may be larger than a picture
+    expect_refused("big.jpg", picture, [] { TStgBitmap().Load("big.jpg"); });
+    expect_refused("big.txt", text, [] { TStgStringList().Load("big.txt"); });
+    expect_refused("big.ogg", sound,
+                   [] { TStgMemoryStream(&SoundStorage, "sound\\").Load("big.ogg"); });
+    TStgMemoryStream fine(&SoundStorage, "sound\\");
+    EXPECT_TRUE(fine.Load("fine.ogg"));
+    EXPECT_EQ(fine.Size(), picture);
+}
+
+// Only regular files are loose files: a FIFO planted in a loose folder is passed
+// over (the archive's member is used), and reading one never waits for a writer.
+TEST_F(LoadersTest, AFifoIsNoLooseFileAndNeverStallsARead) {
+    WriteArchive("Sound.nsr", {{"se001.wav", Bytes("archived")}});
+    OpenArchives();
+    std::filesystem::create_directories(Path("sound"));
+    ASSERT_EQ(::mkfifo(Path("sound/se001.wav").c_str(), 0644), 0);
+    TStgMemoryStream s(&SoundStorage, "sound\\");
+    ASSERT_TRUE(s.Load("se001.wav"));
+    EXPECT_EQ(StreamText(s), "archived");
+    EXPECT_THROW(ReadWholeFile(Path("sound/se001.wav"), TFileKind::Sound), TResourceError);
+}
+
 TEST_F(LoadersTest, DrawPictureFileBlendsByTransparency) {
     TABitmap mask(3, 1);
     mask.SetPixel(0, 0, MakePixel(0, 0, 0));
@@ -349,7 +398,8 @@ TEST_F(LoadersTest, WholeFilesAreReadWhateverTheirSize) {
     EXPECT_EQ(StreamText(s), big);
     ASSERT_TRUE(s.Load("empty.wav"));
     EXPECT_EQ(s.Size(), 0u);
-    EXPECT_THROW(ReadWholeFile(Path("sound")), TResourceError);  // a folder is no file
+    EXPECT_THROW(ReadWholeFile(Path("sound"), TFileKind::Sound),
+                 TResourceError);  // a folder is no file
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class NsrToolTest : public ResourceFixture {
     }
 
     std::vector<uint8_t> ReadBack(const std::string& relative) {
-        return ReadWholeFile(Path(relative));
+        return ReadWholeFile(Path(relative), TFileKind::Sound);
     }
 };
 

@@ -68,7 +68,7 @@ TEST_F(StorageTest, FailedExtractKeepsPreviousContents) {
 
 TEST_F(StorageTest, MemberBytesAreScrambledInTheFile) {
     const std::string path = WriteArchive("a.nsr", {{"m", Bytes("PLAIN TEXT")}});
-    const std::vector<uint8_t> file = ReadWholeFile(path);
+    const std::vector<uint8_t> file = ReadWholeFile(path, TFileKind::Text);
     const std::string raw(file.begin(), file.end());
     EXPECT_EQ(raw.find("PLAIN TEXT"), std::string::npos);
     TStorage s;

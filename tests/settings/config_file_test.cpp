@@ -2,12 +2,15 @@
 // through a temporary file, the scripts' system flags and the labels already read,
 // and the main window's reading at start-up and writing at shutdown.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "adv/scene_host.h"
 #include "media/font.h"
 #include "media/sjis.h"
+#include "platform/common/safe_file.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -214,8 +217,10 @@ TEST_F(ConfigFile, AFileThatCannotBeCreatedIsLoggedAndTheOldOneKept) {
     TOwnSettings::Sample().CopyToProgram();
     ASSERT_TRUE(SaveConfig());
     const std::vector<uint8_t> old_bytes = FileBytes(SettingsPath());
-    // Something in the way of the temporary file.
-    std::filesystem::create_directories(SettingsPath() + ".tmp");
+    // The folder refuses new files (as a read-only one would, but tests run as root).
+    TScopedFileFaults faults([&](TFileOp op, const std::string& path) {
+        return op == TFileOp::Open && path == SettingsPath() ? TFileFault{EROFS} : TFileFault{};
+    });
     Config[kMusicVolume] = 1;
     SetDebugLogEnabled(true);
     testing::internal::CaptureStderr();
@@ -224,7 +229,7 @@ TEST_F(ConfigFile, AFileThatCannotBeCreatedIsLoggedAndTheOldOneKept) {
     EXPECT_NE(developer_log.find("SaveConfig\nEFCreateError\n"), std::string::npos);
     EXPECT_EQ(FileBytes(SettingsPath()), old_bytes);
     ASSERT_EQ(ErrorLines().size(), 1u);
-    EXPECT_NE(ErrorLines()[0].find("cannot be created"), std::string::npos);
+    EXPECT_NE(ErrorLines()[0].find("cannot create"), std::string::npos);
     EXPECT_EQ(Config[kMusicVolume], 1);  // nothing in memory is lost either
 }
 
@@ -235,6 +240,104 @@ TEST_F(ConfigFile, AFileThatCannotReplaceTheOldIsLoggedAndNoTemporaryFileIsLeft)
     EXPECT_FALSE(std::filesystem::exists(SettingsPath() + ".tmp"));
     ASSERT_EQ(ErrorLines().size(), 1u);
     EXPECT_NE(ErrorLines()[0].find("not saved"), std::string::npos);
+}
+
+// --- hostile files: nothing of the player's is lost, nothing written elsewhere ---
+
+// A file that is there but cannot be read holds the player's volumes and gallery
+// marks: the run goes on with the defaults, and neither a save nor the shutdown
+// replaces it.
+TEST_F(ConfigFile, AFileThatCannotBeReadIsNeverReplaced) {
+    struct Case {
+        const char* what;
+        TFileOp op;
+        int error;
+    };
+    const Case cases[] = {
+        {"no permission", TFileOp::Open, EACCES},
+        {"an I/O error", TFileOp::Read, EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> precious = EncodeSettings(TOwnSettings::Sample().Parts());
+        WriteFile(SettingsPath(), precious);
+        {
+            TScopedFileFaults faults([&](TFileOp op, const std::string& path) {
+                return op == c.op && path == SettingsPath() ? TFileFault{c.error} : TFileFault{};
+            });
+            Start();
+        }
+        EXPECT_EQ(Config[kTextSpeed], 0);  // the defaults for this run
+        Config[kTextSpeed] = 4;
+        EXPECT_FALSE(SaveConfig());
+        form.reset();  // the shutdown saves too
+        EXPECT_EQ(FileBytes(SettingsPath()), precious);
+        EXPECT_EQ(std::filesystem::directory_iterator(dir / "Save")->path(), SettingsPath());
+    }
+}
+
+TEST_F(ConfigFile, AFifoInPlaceOfTheFileDoesNotHangTheStartAndIsLeftAlone) {
+    std::filesystem::create_directories(dir / "Save");
+    ASSERT_EQ(::mkfifo(SettingsPath().c_str(), 0644), 0);
+    Start();
+    EXPECT_EQ(MessageFontName, DefaultFontName());
+    form.reset();
+    EXPECT_EQ(std::filesystem::status(SettingsPath()).type(), std::filesystem::file_type::fifo);
+}
+
+TEST_F(ConfigFile, ADamagedFileIsKeptAsBadBesideTheRepairedOne) {
+    std::vector<uint8_t> damaged = EncodeSettings(TOwnSettings::Sample().Parts());
+    damaged[2128] = 200;  // a font name length over 32
+    WriteFile(SettingsPath(), damaged);
+    LoadConfig();
+    EXPECT_EQ(MessageFontName, DefaultFontName());
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_EQ(FileBytes(SettingsPath() + ".bad"), damaged);
+    TOwnSettings saved;
+    EXPECT_TRUE(DecodeSettings(FileBytes(SettingsPath()), saved.Parts()).empty());
+    EXPECT_EQ(saved.cg_seen, TOwnSettings::Sample().cg_seen);
+
+    // Later saves of the run leave the kept copy as it is.
+    LoadConfig();
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_EQ(FileBytes(SettingsPath() + ".bad"), damaged);
+}
+
+TEST_F(ConfigFile, LinksAtTheFileOrItsTemporaryNameAreNotWrittenThrough) {
+    const std::string outside = (dir / "outside.txt").string();
+    for (const std::string& planted : {SettingsPath() + ".tmp", SettingsPath()}) {
+        SCOPED_TRACE(planted);
+        std::filesystem::remove_all(dir / "Save");
+        std::filesystem::create_directories(dir / "Save");
+        WriteFile(outside, {'k', 'e', 'e', 'p'});
+        std::filesystem::create_symlink(outside, planted);
+        Config[kTextSpeed] = 9;
+        ASSERT_TRUE(SaveConfig());
+        EXPECT_EQ(FileBytes(outside), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+        EXPECT_FALSE(std::filesystem::is_symlink(SettingsPath()));
+        EXPECT_EQ(Le32(FileBytes(SettingsPath()), 16), 9);
+    }
+}
+
+TEST_F(ConfigFile, ShortWritesAreCompletedAndAFailingWriteKeepsTheOldFile) {
+    TOwnSettings::Sample().CopyToProgram();
+    {
+        TScopedFileFaults faults([](TFileOp op, const std::string&) {
+            return op == TFileOp::Write ? TFileFault{0, 100} : TFileFault{};
+        });
+        ASSERT_TRUE(SaveConfig());
+    }
+    const std::vector<uint8_t> old_bytes = FileBytes(SettingsPath());
+    EXPECT_EQ(old_bytes, EncodeSettings(ProgramSettings()));
+
+    Config[kTextSpeed] = 1;
+    TScopedFileFaults faults([&](TFileOp op, const std::string& path) {
+        return op == TFileOp::Write && path == SettingsPath() ? TFileFault{ENOSPC} : TFileFault{};
+    });
+    EXPECT_FALSE(SaveConfig());
+    EXPECT_EQ(FileBytes(SettingsPath()), old_bytes);
+    ASSERT_EQ(ErrorLines().size(), 1u);
+    EXPECT_NE(ErrorLines()[0].find(std::strerror(ENOSPC)), std::string::npos);
 }
 
 TEST_F(ConfigFile, LoadAndSaveWriteTheirNamesToTheDeveloperLog) {

@@ -135,8 +135,9 @@ int PackCommand(const std::string& out_path, const std::vector<std::string>& inp
     std::vector<TArchiveMember> archive_members;
     archive_members.reserve(members.size());
     try {
+        // Any member may be a sound, the largest kind.
         for (const PackInput& m : members)
-            archive_members.push_back({m.name, ReadWholeFile(m.path.string())});
+            archive_members.push_back({m.name, ReadWholeFile(m.path.string(), TFileKind::Sound)});
     } catch (const TResourceError& e) {
         err << "tarvex-nsr: error: " << Message(e) << "\n";
         return 1;

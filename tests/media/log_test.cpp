@@ -1,0 +1,59 @@
+// The developer log: where "Err:" lines go, and that the log file is never written
+// through a link or stalls on a FIFO planted in its place.
+#include "media/log.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+class LogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tarvex-log-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        log = dir + "/Save/tarvex.log";
+        SetErrorLogFile(log);
+    }
+    void TearDown() override {
+        SetErrorLogFile("");
+        SetDebugLogEnabled(false);
+        std::filesystem::remove_all(dir);
+    }
+    static std::string Get(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::string dir;
+    std::string log;
+};
+
+TEST_F(LogTest, ErrorLinesAreAppendedToTheLogFileOthersAreNot) {
+    LogError("first");
+    DebugLog("progress");
+    LogError("second");
+    EXPECT_EQ(Get(log), "Err:first\nErr:second\n");
+}
+
+TEST_F(LogTest, TheLogFileIsNeverWrittenThroughALinkOrAFifo) {
+    const std::string outside = dir + "/outside.txt";
+    std::ofstream(outside) << "keep";
+    std::filesystem::create_directories(dir + "/Save");
+    std::filesystem::create_symlink(outside, log);
+    LogError("through the link?");
+    EXPECT_EQ(Get(outside), "keep");
+
+    std::filesystem::remove(log);
+    ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
+    LogError("into the fifo?");  // returns at once
+    EXPECT_EQ(std::filesystem::status(log).type(), std::filesystem::file_type::fifo);
+}
+
+}  // namespace
