@@ -1,5 +1,7 @@
 #include "turn/computer_factions.h"
 
+#include "ai/faction_preparation.h"
+#include "ai/operations_planning.h"
 #include "ai/production_planning.h"
 #include "platform/platform.h"
 #include "turn/slg_mode.h"
@@ -26,10 +28,21 @@ void ComputerProductionStep(TSLGMode& mode) {
     EndPlanningView(mode);
 }
 
+void ComputerOperationsStep(TSLGMode& mode) {
+    PlanOperations(ModePlanningContext(mode));
+    EndPlanningView(mode);
+}
+
+void FactionPreparationStep(TSLGMode& mode) {
+    PrepareFactionPhase(ModePlanningContext(mode));
+}
+
 namespace {
 
 [[maybe_unused]] const bool installed = [] {
     SlgPhaseWork().ComputerProduction = ComputerProductionStep;
+    SlgPhaseWork().ComputerOperations = ComputerOperationsStep;
+    SlgPhaseWork().PrepareFactionPhase = FactionPreparationStep;
     return true;
 }();
 

@@ -10,3 +10,5 @@ class TSLGMode;
 TPlanningContext ModePlanningContext(TSLGMode& mode);
 
 void ComputerProductionStep(TSLGMode& mode);
+void ComputerOperationsStep(TSLGMode& mode);
+void FactionPreparationStep(TSLGMode& mode);

@@ -139,6 +139,7 @@ void TSLGMode::PhaseStep() {
             PhaseButtonEnabled = ToolButtonsEnabled = false;
             Refresh();
             DebugLog(Heading("Faction Phase"));
+            if (work.PrepareFactionPhase) work.PrepareFactionPhase(*this);
             if (work.FactionPhase) {
                 work.FactionPhase(*this);
             } else {

@@ -46,6 +46,10 @@ struct TSlgPhaseWork {
     // planning step is over and the map comes back (unset: nothing is shown). The
     // planning leaves it out while Caps Lock is on.
     std::function<void(TSLGMode&, int areaIndex)> ShowPlanningArea;
+    // The start of the Faction phase, before the conflict list: pointless orders
+    // dropped, idle units attacking where they stand, patrols, fighters held back,
+    // bombing raids formed (unset: nothing is prepared).
+    std::function<void(TSLGMode&)> PrepareFactionPhase;
     // Air raids and battles; it ends by setting SlgPhase := 7 and posting a phase step
     // (unset: no battles, the Move phase follows).
     std::function<void(TSLGMode&)> FactionPhase;

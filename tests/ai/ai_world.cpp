@@ -1,10 +1,15 @@
 #include "tests/ai/ai_world.h"
 
+#include <cstdlib>
+
+#include "media/log.h"
 #include "media/random.h"
 #include "script/script_vars.h"
 #include "world/tables.h"
 
 TAiWorld::TAiWorld() {
+    // AI_DEBUG=1 shows the planning's debug lines of a test on standard error.
+    SetDebugLogEnabled(std::getenv("AI_DEBUG") != nullptr);
     ScriptVars.fill(0);
     AddCamp("Reserve", 0);
     AddCamp("Neutral", 0);

@@ -2,6 +2,7 @@
 // planning installed as the game installs it: the camps arm themselves.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -17,14 +18,25 @@
 
 namespace {
 
-TEST(DemoComputerFactions, ComputerCampsArmThemselves) {
+TEST(DemoComputerFactions, ComputerCampsArmThemselvesAndPlaceOrders) {
     const std::filesystem::path game = TARVEX_GAME_DIR;
     if (!std::filesystem::exists(game / "Text.nsr")) GTEST_SKIP() << "no demo content built";
     SetErrorLogFile("");
+    if (getenv("AI_DEBUG")) SetDebugLogEnabled(true);
     THeadlessPlatform platform;
     SetPlatform(&platform);
     SlgPhaseWork() = TSlgPhaseWork{};
     SlgPhaseWork().ComputerProduction = ComputerProductionStep;
+    std::map<int, int> ordered;  // units with an order after the operations planning
+    std::map<int, int> fronts;   // (area, hostile neighbour) pairs of the camps
+    SlgPhaseWork().ComputerOperations = [&](TSLGMode& mode) {
+        ComputerOperationsStep(mode);
+        for (const TButai* u : mode.World.AllButai) ordered[u->Camp->Index] += u->DestArea != -1;
+        for (const TCamp* c : mode.World.CampObjects) {
+            if (c != nullptr) fronts[c->Index] += c->FrontCount;
+        }
+    };
+    SlgPhaseWork().PrepareFactionPhase = FactionPreparationStep;
     AutoPlay = true;
     ScriptVars.fill(0);
     {
@@ -44,6 +56,13 @@ TEST(DemoComputerFactions, ComputerCampsArmThemselves) {
             producing[u->Camp->Index] += u->State == kStateProducing;
         // Germany, Britain, the USSR and the USA all start with factories and money.
         for (int camp : {3, 4, 5, 7}) EXPECT_GT(producing[camp], 0) << CampTable[camp].Name.Str();
+        // The great powers at war gave some of their units orders (a camp without a
+        // hostile neighbour rightly keeps its units at home, and a small one facing a
+        // stronger neighbour may stay).
+        for (const auto& [camp, units] : at_start) {
+            if (camp < 3 || camp > 7 || fronts[camp] == 0) continue;
+            EXPECT_GT(ordered[camp], 0) << "camp " << camp << " units " << units;
+        }
     }
     SlgPhaseWork() = TSlgPhaseWork{};
     AutoPlay = false;
