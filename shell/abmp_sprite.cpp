@@ -8,6 +8,16 @@ TABmpSprite::TABmpSprite() : BackBuffer(kScreenWidth, kScreenHeight) {}
 
 bool TABmpSprite::Compose() {
     if (!ScreenVisible || !(AlwaysRedraw || Dirty || Animating)) return false;
+    if (!DrawFrames) {
+        animation_seen_ = false;
+        if (!SolidFill && Mode) {
+            if (Mode->DrawParent && Mode->Parent) Mode->Parent->AnimateSprites();
+            Mode->AnimateSprites();
+        }
+        Animating = animation_seen_;
+        Dirty = false;
+        return false;
+    }
     BackBuffer.Fill(BackColour);
     animation_seen_ = false;
     if (!SolidFill && Mode) {

@@ -28,6 +28,10 @@ class TABmpSprite {
     // at the end of every composition, so one animation ending cannot stop another.
     bool Animating = false;
     bool ScreenVisible = true;
+    // Off, a composition runs the sprites' animations (their timing and the events at
+    // their ends, which the screens go on from) but draws no pixel and shows nothing:
+    // for runs that need no picture.
+    bool DrawFrames = true;
 
     // Composes the frame when needed and shows it on the platform's window. Answers
     // whether a frame was composed.

@@ -296,10 +296,12 @@ bool TMainForm::Iterate() {
     if (!closed_ && !steps_.empty()) {
         const int message = steps_.front();
         steps_.pop_front();
+        if (OnStepBegin) OnStepBegin(message);
         Guarded([&] {
             if (message == WM_PHASESTEP && OnPhaseStep) OnPhaseStep();
             if (message == WM_COMBATSTEP && OnCombatStep) OnCombatStep();
         });
+        if (OnStepEnd) OnStepEnd(message);
     }
     if (closed_) return false;
     if (active_) {

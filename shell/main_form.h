@@ -93,6 +93,9 @@ class TMainForm : public TModeForm {
     // Set by the strategy mode while it exists; when it ends they are cleared and its
     // queued steps dropped.
     std::function<void()> OnPhaseStep, OnCombatStep;
+    // Called around every posted step that runs, with its message (runners and the
+    // step timing watch the steps through them).
+    std::function<void(int message)> OnStepBegin, OnStepEnd;
 
     // --- the loop ---
     // One turn: pending input, at most one posted step, then a frame while active or

@@ -266,6 +266,15 @@ void TMode::Draw(TABitmap& target) {
     if (this != Root && Root) Root->Draw(target);
 }
 
+void TMode::AnimateSprites() {
+    for (size_t i = 0; i < Sprites.size(); ++i) {
+        TModeSprite* sprite = Sprites[i].get();
+        sprite->Animate();
+        if (sprite->Animating() && Screen) Screen->NoteAnimation();
+    }
+    if (this != Root && Root) Root->AnimateSprites();
+}
+
 void TMode::ShowOverParent(TMode* child) {
     for (auto& sprite : Sprites)
         if (sprite->HoverPicture && sprite->Picture == sprite->HoverPicture)

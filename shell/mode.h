@@ -132,6 +132,8 @@ class TMode : public TObject {
     // Draws the sprites into `target` (animating each first), takes the snapshot when
     // asked, then draws the root's sprites (the hint) over it.
     void Draw(TABitmap& target);
+    // What Draw does to the sprites, without drawing them: their animations run.
+    void AnimateSprites();
     // Called on the parent right after it opened `child`: hovered buttons return to
     // their normal picture and the child is drawn over this mode.
     void ShowOverParent(TMode* child);

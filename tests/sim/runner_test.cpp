@@ -1,0 +1,161 @@
+// tarvex-sim's runner on the demo of the game folder: the assembled game played by
+// the computer, its lines, its watchdogs, and the tables it prints.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "media/log.h"
+#include "media/sjis.h"
+#include "sim/area_chart.h"
+#include "sim/game_runner.h"
+#include "sim/sim_options.h"
+#include "sim/sim_sandbox.h"
+#include "sim/winners_table.h"
+
+namespace {
+
+struct TRun {
+    std::vector<std::string> Lines;
+    TGameResult Result;
+};
+
+class SimRunner : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(std::filesystem::path(TARVEX_GAME_DIR) / "Text.nsr"))
+            GTEST_SKIP() << "no demo content built";
+        SetErrorLogFile("");
+        std::string error;
+        sandbox = std::make_unique<TSimSandbox>(TARVEX_GAME_DIR, error);
+        ASSERT_TRUE(error.empty()) << error;
+        ASSERT_TRUE(sandbox->Enter());
+    }
+    void TearDown() override { sandbox.reset(); }
+
+    TRun Play(const TSimOptions& options, uint32_t seed) {
+        sandbox->ClearSaves();
+        TRun run;
+        TGameRunner runner(options, 1, seed,
+                           [&](const std::string& line) { run.Lines.push_back(line); });
+        run.Result = runner.Play();
+        return run;
+    }
+
+    std::unique_ptr<TSimSandbox> sandbox;
+};
+
+TEST_F(SimRunner, TheSameSeedGivesTheSameLinesWhetherOrNotFramesAreDrawn) {
+    TSimOptions options;
+    options.Turns = 3;
+    const TRun drawn = [&] {
+        TSimOptions o = options;
+        o.ComposeFrames = true;
+        return Play(o, 7);
+    }();
+    const TRun blind = Play(options, 7);
+    ASSERT_GE(blind.Lines.size(), 2u) << "at least one turn and the end";
+    EXPECT_EQ(drawn.Lines, blind.Lines);
+    EXPECT_FALSE(blind.Result.WatchdogFired) << blind.Result.End.Watchdog;
+    // Every turn's line names the game, its seed and turn, and the last line the end.
+    EXPECT_EQ(
+        blind.Lines.front().rfind("{\"game\":1,\"seed\":7,\"turn\":1,\"date\":\"1940-09-29\"", 0),
+        0u)
+        << blind.Lines.front();
+    EXPECT_NE(blind.Lines.back().find("\"end\":"), std::string::npos);
+    EXPECT_EQ(blind.Lines.size(), blind.Result.MajorAreasByTurn.size() + 1);
+}
+
+TEST_F(SimRunner, TimingAddsTheMillisecondsOfEveryPhase) {
+    TSimOptions options;
+    options.Turns = 1;
+    options.Timing = true;
+    const TRun run = Play(options, 1);
+    ASSERT_FALSE(run.Lines.empty());
+    for (const char* field :
+         {"\"turn_ms\":", "\"phase_ms\":{\"start\":", "\"faction\":", "\"longest_step_ms\":"})
+        EXPECT_NE(run.Lines.front().find(field), std::string::npos) << field;
+    EXPECT_GT(run.Result.LongestStepMs, 0.0);
+}
+
+TEST_F(SimRunner, AWatchdogEndsAGameThatStandsStill) {
+    TSimOptions options;
+    options.MaxLoopTurnsPerEventPoint = 3;  // the opening scene alone takes longer
+    const TRun run = Play(options, 1);
+    EXPECT_TRUE(run.Result.WatchdogFired);
+    EXPECT_EQ(run.Result.End.How, "watchdog");
+    EXPECT_NE(run.Result.End.Watchdog.find("loop turns without a posted step"), std::string::npos)
+        << run.Result.End.Watchdog;
+    EXPECT_FALSE(RecentDebugLog().empty()) << "the lines to print were kept";
+}
+
+TEST(SimOptions, ReadsTheCommandLineAndRejectsWhatItCannotRead) {
+    std::string error;
+    const auto o =
+        ParseSimOptions({"--game", "g", "--turns", "40", "--seed", "4294967295", "--games", "20",
+                         "--player", "ドイツ", "--out", "a.jsonl", "--chart", "a.png", "--timing"},
+                        error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->GameDir, "g");
+    EXPECT_EQ(o->Turns, 40);
+    EXPECT_EQ(o->Seed, 4294967295u);
+    EXPECT_EQ(o->Games, 20);
+    EXPECT_EQ(o->Player, "ドイツ");
+    EXPECT_TRUE(o->Timing);
+    EXPECT_FALSE(o->ComposeFrames);
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--turns", "0"},
+                                               {"--games", "x"},
+                                               {"--seed", "-1"},
+                                               {"--seed", "4294967296"},
+                                               {"--chart"},
+                                               {"--fly", "1"},
+                                               {"stray"}}) {
+        error.clear();
+        EXPECT_FALSE(ParseSimOptions(bad, error)) << bad[0];
+        EXPECT_FALSE(error.empty()) << bad[0];
+    }
+}
+
+TEST(WinnersTable, CountsTheLeadersAndHowTheGamesEnded) {
+    auto end = [](const char* winner, int areas, const char* how) {
+        TGameEnd e;
+        e.Winner = winner;
+        e.BlocAreas = {{winner, areas}, {"other", 1}};
+        e.How = how;
+        return e;
+    };
+    const std::string table = WinnersTable(
+        {end("A", 40, "turn-limit"), end("B", 30, "victory"), end("A", 50, "victory")});
+    EXPECT_EQ(table,
+              "winners of 3 games:\n"
+              "  wins  mean areas  bloc\n"
+              "     2        45.0  A\n"
+              "     1        30.0  B\n"
+              "ended by: turn-limit 1 victory 2\n");
+}
+
+TEST(AreaChart, DrawsEachCampInItsColourWithALegend) {
+    const uint32_t red = MakePixel(200, 0, 0), blue = MakePixel(0, 0, 200);
+    const TABitmap chart =
+        DrawAreaChart({{SJ("ドイツ"), red, {{10, 12, 15, 20}}}, {"B", blue, {{20, 18, 15, 10}}}});
+    int reds = 0, blues = 0;
+    for (int y = 0; y < chart.Height(); ++y)
+        for (int x = 0; x < chart.Width(); ++x) {
+            reds += chart.Pixel(x, y) == red;
+            blues += chart.Pixel(x, y) == blue;
+        }
+    // A thick line across the plot and the legend's mark.
+    EXPECT_GT(reds, 1000);
+    EXPECT_GT(blues, 1000);
+    // The first camp rises: its line is lower on the left than on the right.
+    auto red_row = [&](int x) {
+        for (int y = 0; y < chart.Height(); ++y)
+            if (chart.Pixel(x, y) == red) return y;
+        return -1;
+    };
+    EXPECT_GT(red_row(70), red_row(700));
+}
+
+}  // namespace
