@@ -103,6 +103,30 @@ TEST_F(NsrToolTest, HostileMemberNamesAreNotWrittenOutsideTheFolder) {
     EXPECT_EQ(ReadBack("out/ok.txt"), Bytes("fine"));
 }
 
+// Names that are not Shift-JIS once all became the same output name, so one member
+// replaced another with exit status 0; control characters reached the terminal raw.
+TEST_F(NsrToolTest, NamesThatAreNotShiftJisAreExtractedUnderEscapedNamesOfTheirOwn) {
+    WriteArchive("odd.nsr", {{"\x80"
+                              "a.txt",
+                              Bytes("first")},
+                             {"\xFD"
+                              "a.txt",
+                              Bytes("second")},
+                             {"bell\x07\x1B[2J.txt", Bytes("third")}});
+    const RunResult r = Run({"extract", "odd.nsr", "-o", "out"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(ReadBack("out/\\x80a.txt"), Bytes("first"));
+    EXPECT_EQ(ReadBack("out/\\xFDa.txt"), Bytes("second"));
+    EXPECT_EQ(ReadBack("out/bell\\x07\\x1B[2J.txt"), Bytes("third"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("out")), {}), 3);
+
+    const RunResult list = Run({"list", "odd.nsr"});
+    ASSERT_EQ(list.status, 0) << list.output;
+    EXPECT_NE(list.output.find("bell\\x07\\x1B[2J.txt\t5\t"), std::string::npos) << list.output;
+    for (const RunResult* run : {&r, &list})
+        EXPECT_EQ(run->output.find_first_of("\x07\x1B"), std::string::npos) << run->output;
+}
+
 TEST_F(NsrToolTest, VerifyChecksStructureAndMembers) {
     WriteFile("in/a.bin", std::string(100, 'a'));
     ASSERT_EQ(Run({"pack", "a.nsr", "in"}).status, 0);

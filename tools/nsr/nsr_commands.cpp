@@ -1,7 +1,5 @@
 #include "tools/nsr/nsr_commands.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "media/sjis.h"
 #include "media/sjis_case.h"
 #include "media/storage.h"
+#include "platform/common/safe_file.h"
 
 namespace fs = std::filesystem;
 
@@ -25,32 +24,30 @@ std::string Message(const TResourceError& e) {
     return SjisToUtf8(e.what());
 }
 
-// Writes a file through a temporary one in the same folder, so that an existing
-// file is replaced whole or not at all.
-bool WriteFileAtomically(const fs::path& path, const std::vector<uint8_t>& bytes,
-                         std::string& error) {
-    const fs::path temp = path.string() + ".tmp" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = "cannot create \"" + temp.string() + "\"";
-        return false;
+// A member name as it is shown and as the file it is extracted to: its Shift-JIS
+// characters in UTF-8, and every byte that is not part of a character, or is a
+// control character, as \xNN. Different names give different files: a name with a
+// backslash of its own is never extracted (it is no plain file name), and of names
+// equal but for case only the first is (the game can read no other).
+std::string EscapedName(std::string_view sjis) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t pos = 0; pos < sjis.size();) {
+        size_t length = 1;
+        const char32_t code = SjisCodePoint(sjis, pos, &length);
+        if (code == 0xFFFD || code < 0x20 || code == 0x7F) {
+            for (size_t i = 0; i < length; ++i) {
+                const auto b = static_cast<uint8_t>(sjis[pos + i]);
+                out += "\\x";
+                out += kHex[b >> 4];
+                out += kHex[b & 15];
+            }
+        } else {
+            out += SjisToUtf8(sjis.substr(pos, length));
+        }
+        pos += length;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    std::error_code ec;
-    if (!written || !flushed || !closed) {
-        fs::remove(temp, ec);
-        error = "cannot write \"" + path.string() + "\"";
-        return false;
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        error = "cannot replace \"" + path.string() + "\"";
-        return false;
-    }
-    return true;
+    return out;
 }
 
 struct PackInput {
@@ -144,8 +141,7 @@ int PackCommand(const std::string& out_path, const std::vector<std::string>& inp
     }
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!BuildArchive(archive_members, bytes, error) ||
-        !WriteFileAtomically(out_path, bytes, error)) {
+    if (!BuildArchive(archive_members, bytes, error) || !WriteFileSafely(out_path, bytes, &error)) {
         err << "tarvex-nsr: error: " << SjisToUtf8(error) << "\n";
         return 1;
     }
@@ -172,7 +168,7 @@ int ListCommand(const std::string& archive, std::ostream& out, std::ostream& err
     TStorage storage;
     if (!OpenForReading(storage, archive, err)) return 1;
     for (const TArchiveEntry& entry : storage.Directory())
-        out << SjisToUtf8(TStorage::EntryName(entry)) << '\t' << entry.size << '\t' << entry.offset
+        out << EscapedName(TStorage::EntryName(entry)) << '\t' << entry.size << '\t' << entry.offset
             << '\n';
     return 0;
 }
@@ -190,7 +186,7 @@ int ExtractCommand(const std::string& archive, const std::vector<std::string>& n
             if (taken.insert(SjisUpperCase(name)).second) {
                 wanted.push_back(static_cast<int>(i));
             } else {
-                err << "tarvex-nsr: note: skipping a second member named \"" << SjisToUtf8(name)
+                err << "tarvex-nsr: note: skipping a second member named \"" << EscapedName(name)
                     << "\"\n";
             }
         }
@@ -200,7 +196,7 @@ int ExtractCommand(const std::string& archive, const std::vector<std::string>& n
             if (i < 0) {
                 err << "tarvex-nsr: error: no member \"" << name << "\" in " << archive << "\n";
                 ok = false;
-            } else {
+            } else if (std::find(wanted.begin(), wanted.end(), i) == wanted.end()) {
                 wanted.push_back(i);
             }
         }
@@ -213,7 +209,7 @@ int ExtractCommand(const std::string& archive, const std::vector<std::string>& n
     }
     for (int i : wanted) {
         const std::string name(TStorage::EntryName(storage.Directory()[static_cast<size_t>(i)]));
-        const std::string utf8 = SjisToUtf8(name);
+        const std::string utf8 = EscapedName(name);
         // A damaged or hostile archive must not write outside the folder.
         if (!IsSafeResourceName(name, TSubfolders::Refuse)) {
             err << "tarvex-nsr: error: the member name \"" << utf8
@@ -229,7 +225,7 @@ int ExtractCommand(const std::string& archive, const std::vector<std::string>& n
             ok = false;
             continue;
         }
-        if (!WriteFileAtomically(fs::path(out_dir) / utf8, storage.Bytes(), error)) {
+        if (!WriteFileSafely((fs::path(out_dir) / utf8).string(), storage.Bytes(), &error)) {
             err << "tarvex-nsr: error: " << error << "\n";
             ok = false;
             continue;
@@ -247,7 +243,7 @@ int VerifyCommand(const std::string& archive, std::ostream& out, std::ostream& e
     std::set<std::string> names;
     for (const TArchiveEntry& entry : storage.Directory()) {
         const std::string name(TStorage::EntryName(entry));
-        const std::string utf8 = SjisToUtf8(name);
+        const std::string utf8 = EscapedName(name);
         if (entry.name_length > kArchiveNameMax) {
             err << "tarvex-nsr: error: member \"" << utf8 << "\": name length "
                 << int{entry.name_length} << " is over " << kArchiveNameMax << "\n";
