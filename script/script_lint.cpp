@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -11,6 +9,7 @@
 #include <unordered_map>
 
 #include "media/sjis.h"
+#include "platform/common/safe_file.h"
 #include "script/command_names.h"
 #include "script/game_state.h"
 #include "script/script_file_name.h"
@@ -53,10 +52,19 @@ bool LooksLikeStatement(std::string_view first_word) {
     });
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+// The bytes of a script file, or why there are none.
+struct TScriptBytes {
+    std::optional<std::string> Bytes;
+    std::string Problem;
+};
+
+TScriptBytes ReadScriptFile(const std::string& path) {
+    TFileRead read = ReadFileSafely(path, TFileKind::Text);
+    if (read.Ok()) return {std::string(read.bytes.begin(), read.bytes.end()), ""};
+    std::error_code ec;
+    if (read.status != TReadStatus::Missing && !fs::is_regular_file(path, ec))
+        return {std::nullopt, "not a file"};
+    return {std::nullopt, "cannot read the file"};
 }
 
 std::string LowerLatin(std::string_view text) {
@@ -97,7 +105,9 @@ class TLinter {
     }
     static std::string Show(std::string_view sjis) { return "\"" + SjisToUtf8(sjis) + "\""; }
 
-    TLintFile* Load(const std::string& path);
+    // The file, read and prepared once; nil when it cannot be read, with the reason
+    // in `problem` when it is given.
+    TLintFile* Load(const std::string& path, std::string* problem = nullptr);
     // Loads the files that the files from order_[from] on ADD, and theirs in turn.
     void LoadAdded(size_t from);
     void CheckLine(const TLintFile& file, const TLintLine& line);
@@ -124,10 +134,12 @@ class TLinter {
     std::vector<TLintMessage> messages_;
 };
 
-TLintFile* TLinter::Load(const std::string& given_path) {
+TLintFile* TLinter::Load(const std::string& given_path, std::string* problem) {
     const std::string path = fs::path(given_path).lexically_normal().string();
     if (auto found = files_.find(path); found != files_.end()) return &found->second;
-    const std::optional<std::string> bytes = ReadWholeFile(path);
+    const TScriptBytes read = ReadScriptFile(path);
+    if (problem) *problem = read.Problem;
+    const std::optional<std::string>& bytes = read.Bytes;
     if (!bytes) return nullptr;
     order_.push_back(path);
     TLintFile& file = files_[path];
@@ -660,7 +672,7 @@ std::vector<TLintMessage> TLinter::Run(const std::vector<std::string>& paths) {
         return 0;
     });
     for (const std::string& path : paths)
-        if (!Load(path)) messages_.push_back({path, 0, "cannot read the file"});
+        if (std::string problem; !Load(path, &problem)) messages_.push_back({path, 0, problem});
     // The files reached through ADD are checked too.
     LoadAdded(0);
     std::set<std::string> checked(order_.begin(), order_.end());

@@ -1,6 +1,7 @@
 // The script checker: each problem it looks for, and silence on a sound script.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,22 @@ TEST_F(LintFixture, MessagesAreUtf8AndNameTheFileGiven) {
         LintScripts({(dir_ / "nothing.txt").string()}, SceneCommandNameList());
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0].Text, "cannot read the file");
+}
+
+// A folder given as a script stopped the lint with an uncaught exception, and a FIFO
+// would have stalled it: both are reported, and the other files are still checked.
+TEST_F(LintFixture, FoldersAndFifosAreNotFilesAndTheOtherArgumentsAreStillChecked) {
+    std::filesystem::create_directories(dir_ / "folder");
+    const std::string fifo = (dir_ / "pipe.txt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string scene = Write("scene.txt", "DRAWBGX 1\n");
+    const std::vector<TLintMessage> messages =
+        LintScripts({(dir_ / "folder").string(), fifo, scene}, SceneCommandNameList());
+    std::vector<std::string> lines;
+    for (const TLintMessage& m : messages) lines.push_back(FormatLintMessage(m));
+    EXPECT_EQ(lines, (std::vector<std::string>{(dir_ / "folder").string() + ":0: not a file",
+                                               fifo + ":0: not a file",
+                                               scene + ":1: unknown command \"DRAWBGX\""}));
 }
 
 }  // namespace
