@@ -11,6 +11,7 @@
 #include "media/sjis.h"
 #include "platform/common/safe_file.h"
 #include "script/command_names.h"
+#include "script/command_operands.h"
 #include "script/game_state.h"
 #include "script/script_file_name.h"
 #include "script/script_text.h"
@@ -111,7 +112,9 @@ class TLinter {
     // Loads the files that the files from order_[from] on ADD, and theirs in turn.
     void LoadAdded(size_t from);
     void CheckLine(const TLintFile& file, const TLintLine& line);
-    void CheckOperand(const TLintFile& file, int number, std::string_view text);
+    // `what`, when given, says where the operand stands ("SETSPRITEXY argument 2: ").
+    void CheckOperand(const TLintFile& file, int number, std::string_view text,
+                      const std::string& what = "");
     void CheckCondition(const TLintFile& file, int number, std::string_view text);
     void CheckVariable(const TLintFile& file, int number, std::string_view text);
     void CheckBlocks(const TLintFile& file);
@@ -209,15 +212,16 @@ void TLinter::CheckVariable(const TLintFile& file, int number, std::string_view 
         Report(file, number, "variable " + Show(text) + " is outside #0-#4096");
 }
 
-void TLinter::CheckOperand(const TLintFile& file, int number, std::string_view text) {
+void TLinter::CheckOperand(const TLintFile& file, int number, std::string_view text,
+                           const std::string& what) {
     query_fault_.clear();
     try {
         probe_.EvalOperand(text);
     } catch (const TScriptError& error) {
-        Report(file, number, SjisToUtf8(error.what()));
+        Report(file, number, what + SjisToUtf8(error.what()));
         return;
     }
-    if (!query_fault_.empty()) Report(file, number, query_fault_);
+    if (!query_fault_.empty()) Report(file, number, what + query_fault_);
 }
 
 void TLinter::CheckCondition(const TLintFile& file, int number, std::string_view text) {
@@ -368,10 +372,21 @@ void TLinter::CheckCommandArguments(const TLintFile& file, const TLintLine& line
     }
     if (kResultInA1.count(name)) result_field(1);
     if (name == "CHECKIFF") result_field(3);
+    // The fields the handler reads as operands, tested as the interpreter reads them.
+    if (const TCommandOperands* operands = FindCommandOperands(name)) {
+        for (int i = 1; i < kScriptFieldCount; ++i) {
+            const bool required = (operands->Required >> i) & 1;
+            const bool optional = (operands->Optional >> i) & 1;
+            if (required || (optional && !r.Field(i).empty()))
+                CheckOperand(file, line.Number, r.Field(i),
+                             std::string(name) + " argument " + std::to_string(i) + ": ");
+        }
+    }
+    // A flag index written as a number must name one of the twelve flags.
     const int flag_field = name == "GETSYSFLAG" ? 2 : name == "SETSYSFLAG" ? 1 : 0;
     if (flag_field > 0) {
         const std::optional<int32_t> index = ParseScriptInt(r.Field(flag_field));
-        if (!index || *index > 11)
+        if (index && *index > 11)
             Report(file, line.Number,
                    "system flag index " + Show(r.Field(flag_field)) + " is not one of 0 to 11");
     }

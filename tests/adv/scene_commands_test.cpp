@@ -7,6 +7,7 @@
 #include "media/picture_decoder.h"
 #include "platform/common/safe_file.h"
 #include "script/command_names.h"
+#include "script/command_operands.h"
 #include "tests/adv/scene_fixture.h"
 
 class CommandTest : public SceneTest {
@@ -261,6 +262,47 @@ TEST_F(CommandTest, ScreenshotsAreNeverWrittenThroughALinkAndFailuresKeepTheOldF
     EXPECT_EQ(std::filesystem::file_size(path), old_size);
     EXPECT_NE(Errors().find("screenshot not written"), std::string::npos);
     EXPECT_NE(Errors().find(std::strerror(ENOSPC)), std::string::npos);
+}
+
+// The script checker tests the fields of the operand table with the interpreter's
+// own EvalOperand; here every handler is run with one field at a time made a query
+// ("@"), and the fields it asks about must be exactly those of the table.
+TEST_F(CommandTest, TheOperandTableNamesExactlyTheFieldsEachHandlerReadsAsOperands) {
+    Start("WAIT 100000\n");
+    Frames(3);  // the scene has built its layers
+    std::filesystem::create_directories(Folder() + "/Save");
+    SaveJpeg(TABitmap(8, 8), Folder() + "/Save/SSS1.jpg", 90);  // for DRAWFADESS 1
+    bool asked = false;
+    scene->Script->SetQueryHandler([&asked](std::string_view) {
+        asked = true;
+        return 1;
+    });
+    constexpr int kFieldsTried = 7;  // no command has operands beyond its sixth field
+    for (const std::string& name : scene->Script->CommandNames()) {
+        SCOPED_TRACE(name);
+        TXcriptOperation* op = scene->Script->FindCommand(name);
+        ASSERT_NE(op, nullptr);
+        uint16_t read = 0;
+        // The other fields hold a number, or a variable where a command wants one.
+        for (const char* other : {"1", "#1"}) {
+            for (int field = 1; field < kFieldsTried; ++field) {
+                TScriptLine line;
+                line.Fields[0].Assign(name);
+                for (int i = 1; i < kFieldsTried; ++i)
+                    line.Fields[i].Assign(i == field ? "@F" : other);
+                asked = false;
+                op->State = -1;
+                op->Start(line);
+                // Later steps of a command read some of its operands again or for the
+                // first time.
+                for (int step = 0; step < 3 && op->State != -1; ++step) op->Handler(*op, line);
+                op->Finish();
+                if (asked) read |= static_cast<uint16_t>(1u << field);
+            }
+        }
+        const TCommandOperands* table = FindCommandOperands(name);
+        EXPECT_EQ(read, table ? table->Required | table->Optional : 0);
+    }
 }
 
 TEST_F(CommandTest, ScreenShakeCyclesTheOffsetAndScreenFlashShowsOneColour) {

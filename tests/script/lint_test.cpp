@@ -82,7 +82,9 @@ const char* kSoundMain =
 TEST_F(LintFixture, SoundScriptsGiveNoMessages) {
     const std::string main = Write("mainscr.txt", kSoundMain);
     // found beside the main script without regard to letter case
-    Write("sc_intro.txt", ":S_INTRO\nPLAYBGM 2\nDISPLAYMSGG 1\nGALLERYEND S01\nGOTO MAIN_END\n");
+    Write("sc_intro.txt",
+          ":S_INTRO\nPLAYBGM 2\nDISPLAYMSGG 1\nSETSPRITEXY 3 0-200 #5+1\nFADE 1 0 255\n"
+          "GETSYSFLAG #7 #8\nGALLERYEND S01\nGOTO MAIN_END\n");
     EXPECT_EQ(Lint({main}), std::vector<std::string>{});
 }
 
@@ -153,6 +155,12 @@ TEST_F(LintFixture, FindsEachProblem) {
         {"CHECKIFF #1 X Y", "1: CHECKIFF needs a result variable #n as argument 3"},
         {"DISPLAYMSG 北港に 増援", "1: DISPLAYMSG shows one argument only"},
         {"GETSYSFLAG #1 12", "1: system flag index \"12\" is not one of 0 to 11"},
+        // Command arguments that the handler reads as operands, as the game reads them.
+        {"SETSPRITEXY 3 -200 0", "1: SETSPRITEXY argument 2: operand missing: \"-200\""},
+        {"SETSPRITEXY 3 abc 0", "1: SETSPRITEXY argument 2: operand is not a number: \"abc\""},
+        {"WAIT", "1: WAIT argument 1: operand missing"},
+        {"FADE 1 0 255 2 x 0", "1: FADE argument 5: operand is not a number: \"x\""},
+        {"SETSYSFLAG -1 1", "1: SETSYSFLAG argument 1: operand missing: \"-1\""},
     };
     for (const TLintCase& c : cases) {
         SCOPED_TRACE(c.script);
