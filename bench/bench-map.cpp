@@ -5,7 +5,9 @@
 //                          ports) of the demo map
 //   plain_copy_ms          one plain copy of the map picture's pixels
 //   redraw_vs_copy_ratio   the two against each other (target at most 10)
-//   frame_with_map_ms      one composed strategy frame: the map and the panels
+//   frame_with_map_ms      one composed strategy frame: the map, the panels and the
+//                          tags of the area with the most units
+//   frame_unit_tags        how many tags that frame shows
 
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include "shell/main_form.h"
 #include "strategy_ui/strategy_screen.h"
 #include "turn/slg_mode.h"
+#include "world/operations.h"
 
 namespace {
 
@@ -94,6 +97,23 @@ int main() {
                             sizeof(uint32_t) * static_cast<size_t>(source.Width()) *
                                 static_cast<size_t>(source.Height()));
             });
+            // The area with the most units fills the most tags.
+            int busiest = -1;
+            size_t most = 0;
+            for (TArea* area : slg->World.AreaObjects) {
+                if (area == nullptr || area->Slots[0] == nullptr) continue;
+                if (area->Slots[0]->Units.size() > most) {
+                    most = area->Slots[0]->Units.size();
+                    busiest = area->Index;
+                }
+            }
+            // Filled up to a full panel of the units already there.
+            TInst* base = slg->World.AreaAt(busiest)->Slots[0];
+            const int arms = base->Units.front()->ArmsIndex;
+            while (base->Units.size() < kUnitTagCount) NewUnit(*base, arms);
+            screen.SelectArea(busiest);
+            int tags = 0;
+            for (const TButtonSprite* tag : screen.UnitTags) tags += tag->Visible ? 1 : 0;
             const double frame = BestMs(5, 20, [&] {
                 form.Screen->Dirty = true;
                 form.Screen->Compose();
@@ -102,6 +122,7 @@ int main() {
             Print("plain_copy_ms", plain);
             Print("redraw_vs_copy_ratio", redraw / plain);
             Print("frame_with_map_ms", frame);
+            Print("frame_unit_tags", tags);
         }
     }
     SetPlatform(nullptr);

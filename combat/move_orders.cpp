@@ -263,16 +263,19 @@ int OrderSelectionStep(const TButaiList& units, int from, int to, bool firstStep
         if (unit->Arms->Kind == kKindInfantry && unit->State == kStateLoaded) continue;
         MovedDistance(*unit) = static_cast<int32_t>(
             std::min<int64_t>(int64_t{MovedDistance(*unit)} + cost, INT32_MAX));
+        const int category = unit->Arms->Category;
         ReserveMove(*unit, to, 0,
-                    unit->Arms->Category == kCategoryAir ? kMoveGo : kMoveGo | kMoveReturn);
+                    category == kCategoryAir || category == kCategoryBoat ? kMoveGo
+                                                                          : kMoveGo | kMoveReturn);
     }
     return cost;
 }
 
-void CloseSelection(const TButaiList& units) {
+void CloseSelection(const TButaiList& units, int at) {
     for (TButai* unit : units) {
-        if (unit->Arms == nullptr || unit->Arms->Category != kCategoryAir || unit->Area == nullptr)
-            continue;
-        ReserveMove(*unit, unit->Area->Index, 0, kMoveReturn);
+        if (unit->Arms == nullptr || unit->Area == nullptr) continue;
+        const int category = unit->Arms->Category;
+        if (category == kCategoryAir || category == kCategoryBoat)
+            ReserveMove(*unit, at, 0, kMoveReturn);
     }
 }

@@ -39,8 +39,10 @@ int SelectionKindMask(const TButaiList& units);
 int SelectionRange(const TButaiList& units);
 // Orders one step of a selection from `from` to `to`: the cost is added to every
 // unit's MovedDistance (the first step starts them at 0 and clears their orders);
-// infantry loaded on a carrier is not ordered; air units go with flag 1, the others
-// with flags 3. Returns the cost of the step.
+// infantry loaded on a carrier is not ordered; air units and boats go with flag 1
+// (their way back comes when the selection closes), the others with flags 3.
+// Returns the cost of the step.
 int OrderSelectionStep(const TButaiList& units, int from, int to, bool firstStep);
-// Closing a selection gives every air unit its way back.
-void CloseSelection(const TButaiList& units);
+// Closing a selection at area `at` gives every air unit and boat its way back, when
+// `at` gives it no base.
+void CloseSelection(const TButaiList& units, int at);

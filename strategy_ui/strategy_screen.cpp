@@ -209,6 +209,16 @@ void TStrategyScreen::Load() {
 
     number_font14_ = *LoadPictureFile("Mj14.png");
     number_font12_ = *LoadPictureFile("Mj12.png");
+    // Arrow picture 5 is the same as 4.
+    for (int i = 1; i <= 9; ++i)
+        arrows_[static_cast<size_t>(i - 1)] =
+            *LoadPictureFile("lbl_Arrow" + std::to_string(i == 5 ? 4 : i) + ".jpg");
+    UnitListUp->OnClick = [this](TModeSprite*) {
+        if (Idle()) ScrollUnitListUp();
+    };
+    UnitListDown->OnClick = [this](TModeSprite*) {
+        if (Idle()) ScrollUnitListDown();
+    };
 
     MapSprite->OnMouseDown = [this](TObject*, MouseButton, TShiftState, int x, int y) {
         MapMouseDown(x, y);
@@ -232,6 +242,40 @@ void TStrategyScreen::HookModeEvents() {
     TMode& mode = Mode();
     mode.OnMouseMove = [this](TObject*, TShiftState, int x, int y) { PointerMoved(x, y); };
     mode.OnMouseUp = [this](TObject*, MouseButton, TShiftState, int, int) { MapDragging = false; };
+    mode.OnKeyDown = [this](TObject*, int& key, TShiftState) { KeyDown(key); };
+    mode.OnRightClick = [this](TMode*) {
+        if (Idle()) Cancel();
+    };
+    mode.OnMouseWheelUp = [this](TObject*, TShiftState, TPoint, bool&) {
+        if (Idle()) ScrollUnitListUp();
+    };
+    mode.OnMouseWheelDown = [this](TObject*, TShiftState, TPoint, bool&) {
+        if (Idle()) ScrollUnitListDown();
+    };
+}
+
+void TStrategyScreen::KeyDown(int key) {
+    if (!Idle()) return;
+    switch (key) {
+        case 'A':
+            if (UnitTools[0]->Enabled) SelectAll();
+            break;
+        case 'R':
+            if (UnitTools[1]->Enabled && UnitTools[1]->OnClick) UnitTools[1]->Click();
+            break;
+        case 'C':
+            if (host_.OpenMenuScreen) host_.OpenMenuScreen(3);
+            break;
+        case 'F':
+        case 'L':
+            if (host_.OpenMenuScreen) host_.OpenMenuScreen(2);
+            break;
+        case 'S':
+            if (host_.OpenMenuScreen) host_.OpenMenuScreen(1);
+            break;
+        default:
+            break;
+    }
 }
 
 void TStrategyScreen::SyncButtons() {
@@ -244,6 +288,8 @@ void TStrategyScreen::SyncButtons() {
 void TStrategyScreen::Refresh() {
     if (MapSprite == nullptr) return;
     RedrawMap();
+    if (ShownArea != nullptr)
+        ShowArea(ShownArea, ShownInst != nullptr ? ShownInst->SlotIndex : 0, false);
     DrawResources();
     SyncButtons();
 }
@@ -385,17 +431,9 @@ void TStrategyScreen::MapClick(TModeSprite* sprite) {
     if ((Mode().LastShift & ssShift) != 0) return;
     const int area = AreaAtScreen(PointerX, PointerY);
     if (area < 0) return;
+    if (OrderClick(area)) return;
+    // Only a click on the map itself selects; the range overlay is for orders.
     if (sprite->Tag == 0) SelectArea(area);
-}
-
-void TStrategyScreen::SelectArea(int area) {
-    char name[16];
-    std::snprintf(name, sizeof name, "mask%03d.jpg", area);
-    highlight_area_ = area;
-    Mode().SetSpritePictureAt(
-        AreaHighlight, name, WorldTables.MarkerX[static_cast<size_t>(area)] + MapLeft,
-        WorldTables.MarkerY[static_cast<size_t>(area)] + MapTop, -1, 255, false, true);
-    AreaHighlight->Tag = area;
 }
 
 // --- stocks and date ------------------------------------------------------------------

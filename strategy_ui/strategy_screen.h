@@ -18,6 +18,7 @@
 #include "strategy_ui/map_painter.h"
 #include "strategy_ui/screen_host.h"
 #include "world/objects.h"
+#include "world/records.h"
 
 // Geometry of the screen.
 constexpr int kViewportWidth = 768;
@@ -61,6 +62,62 @@ class TStrategyScreen {
     void DrawResources();
     void DrawDate();
 
+    // --- the panels ---
+    // Shows an area in all three panels with the installation of `slot` (the unit
+    // panel always lists the units of slot 0). Without `keepOrders` the order giving
+    // starts again. Nothing happens in the Faction phase.
+    void ShowArea(TArea* area, int slot, bool keepOrders);
+    // The same without the area panel and the scouting notice.
+    void ShowInstUnits(TArea* area, int slot, bool keepOrders);
+    // The area the panels show again, with the installation `slot` (-1: the one shown).
+    void ShowAreaAgain(int slot);
+    // The shown installation's units lose their selection; the unit detail of the
+    // unit last described is shown again.
+    void ShowUnitAgain();
+    // Selects an area as a click on the map does.
+    void SelectArea(int area);
+    // The units the unit panel lists: slot 0's units of the shown area, sorted for
+    // display (players' first, then allies, then the others). The tags index it.
+    const std::vector<TButai*>& AreaList() const { return area_list_; }
+    // The unit at a position of the area list, or nullptr.
+    TButai* ListedUnit(int position) const;
+
+    // The unit tags' events (position: of the area list).
+    void TagClick(int position);
+    void TagRightClick(int position);
+    void TagEnter(int position);
+    void TagLeave();
+    void SelectAll();
+    void Replenish();
+    void ScrollUnitListUp();
+    void ScrollUnitListDown();
+    // The right click: the selection of the shown installation is withdrawn.
+    void Cancel();
+
+    // --- orders ---
+    void ShowMoveRange(int from);
+    void ShowRoute(const TButai* unit);
+    // The areas ShowMoveRange found reachable.
+    bool Reachable(int area) const {
+        return area >= 0 && area < kMaxAreas && reachable_[static_cast<size_t>(area)];
+    }
+
+    TArea* ShownArea = nullptr;
+    TInst* ShownInst = nullptr;
+    const TSLGObj* ShownObject = nullptr;
+    int UnitListTop = 0;
+    int SelectedCount = 0;
+    int RepairFunds = 0, RepairMaterials = 0;
+    int OrderArmsIndex = -1;
+    // The order-giving state of the selection.
+    int OrderRange = 9999;
+    int OrderKinds = 0;
+    int OrderFrom = -1;
+    int OrderHome = -1;
+    int OrderMoved = 0;
+    int LastTarget = -1;
+    bool MoveMode = true;
+
     // --- state the tests and the other parts read ---
     int MapLeft = 0, MapTop = 0;
     bool MapDragging = false;
@@ -97,6 +154,35 @@ class TStrategyScreen {
 
   private:
     TMode& Mode() const { return *host_.Mode; }
+    TWorld* World() const { return host_.World; }
+    bool HardMode() const { return host_.HardMode && host_.HardMode(); }
+    bool ToolsEnabled() const { return !host_.ToolButtonsEnabled || host_.ToolButtonsEnabled(); }
+    void PlaySE(int no) const;
+
+    // Panels.
+    void DisplayAreaInfo(TArea& area);
+    void DisplayInstInfo(int area, int slot);
+    void DisplayInstDetail(TArea& area, int slot);
+    void DisplayButaiDetail(int position);
+    void InstOnClick(TModeSprite* icon);
+    void DrawUnitTag(TModeSprite* face, const TButai& unit, int flags);
+    void SortAreaList(TArea& area);
+    void ClearSelection(const std::vector<TButai*>& units);
+    void RecountSelection(bool forOrders);
+    void HideOrderLayers();
+    void ShowHighlight(int area);
+    // Tool buttons.
+    void OfferTool(TButtonSprite* tool, const std::string& picture, const std::string& hint,
+                   std::function<void()> action);
+    void WithdrawTool(TButtonSprite* tool);
+    void OfferReplenish();
+    void ConvertSelectionToTransport();
+    void RestoreSelectionFromTransport();
+    std::vector<TButai*> SelectedUnits() const;
+    // Map clicks while the selection is given orders.
+    bool OrderClick(int area);
+    bool StopsSelection(TArea& area) const;
+    void KeyDown(int key);
     int32_t Phase() const { return host_.Phase ? host_.Phase() : 0; }
     bool Idle() const { return !host_.Idle || host_.Idle(); }
 
@@ -111,7 +197,6 @@ class TStrategyScreen {
     // The map's input.
     void MapMouseDown(int x, int y);
     void MapClick(TModeSprite* sprite);
-    void SelectArea(int area);
     void PointerMoved(int x, int y);
 
     TStrategyHost host_;
@@ -123,4 +208,10 @@ class TStrategyScreen {
     int map_picture_ = -1;  // image-list index of the map sprite's picture
     bool chart_shown_ = false;
     TABitmap number_font14_, number_font12_;
+    std::vector<TButai*> area_list_;
+    std::array<bool, kMaxAreas> reachable_{};
+    std::array<TButai*, kUnitTagCount> tag_units_{};
+    std::array<std::function<void()>, kInstToolCount> inst_actions_;
+    std::array<std::function<void()>, kUnitToolCount> unit_actions_;
+    std::array<TABitmap, 9> arrows_;
 };

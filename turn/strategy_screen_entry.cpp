@@ -45,6 +45,12 @@ const bool kScreenInstalled = [] {
     work.ShowPhasePictures = [](TSLGMode& mode, int phase) {
         if (mode.StrategyScreen) mode.StrategyScreen->ShowPhasePictures(phase);
     };
+    work.ShowAreaAgain = [](TSLGMode& mode, int slot) {
+        if (mode.StrategyScreen) mode.StrategyScreen->ShowAreaAgain(slot);
+    };
+    work.ShowUnitAgain = [](TSLGMode& mode) {
+        if (mode.StrategyScreen) mode.StrategyScreen->ShowUnitAgain();
+    };
     return true;
 }();
 

@@ -246,10 +246,19 @@ TEST_F(MoveTest, SelectionStepsAddTheirCost) {
     EXPECT_EQ(MovedDistance(tank), 1);
     EXPECT_EQ(SelectionRange(selection), 1);
     EXPECT_EQ(plane.DestArea, port->Index);
-    CloseSelection(selection);  // the way back to the start
-    EXPECT_EQ(plane.DestArea, inland->Index);
-    EXPECT_EQ(Route(plane), (std::vector<int>{port->Index, inland->Index}));
+    // Closing at an allied airfield: the plane stays there, no way back.
+    CloseSelection(selection, port->Index);
+    EXPECT_EQ(plane.DestArea, port->Index);
+    EXPECT_EQ(Route(plane), (std::vector<int>{port->Index}));
     EXPECT_EQ(tank.DestArea, port->Index);
+    // Closing where the plane has no airfield adds the way back to the start.
+    ClearOrders(plane);
+    OrderSelectionStep({&plane}, inland->Index, redPort->Index, true);
+    EXPECT_EQ(plane.DestArea, redPort->Index);
+    CloseSelection({&plane}, redPort->Index);
+    EXPECT_EQ(plane.DestArea, inland->Index);
+    ASSERT_FALSE(Route(plane).empty());
+    EXPECT_EQ(Route(plane).back(), inland->Index);
 }
 
 // --- arrival -------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -65,6 +66,17 @@ class StrategyScreenTest : public ::testing::Test {
                 Frames(2);
                 return true;
             }
+            // The Prepare phase ends with the phase button on the way to the Command phase.
+            if (slg != nullptr && form->CurMode == slg && phase == 4 && slg->SlgPhase == 2 &&
+                slg->SlgState == kSlgIdle && slg->PhaseButtonEnabled && slg->StrategyScreen) {
+                platform.SetCapsLock(false);
+                Frames(1);
+                TButtonSprite* button = Screen().PhaseButton;
+                Click(button->X + button->Picture->Width() / 2,
+                      button->Y + button->Picture->Height() / 2);
+                platform.SetCapsLock(true);
+                continue;
+            }
             if (form->CurMode != nullptr && form->CurMode->ModeName == "AdvMode") {
                 platform.PushKey(TInputEvent::Kind::KeyDown, ' ');
                 platform.PushKey(TInputEvent::Kind::KeyUp, ' ');
@@ -96,6 +108,26 @@ class StrategyScreenTest : public ::testing::Test {
         platform.PushKey(TInputEvent::Kind::KeyDown, key);
         platform.PushKey(TInputEvent::Kind::KeyUp, key);
         Frames(1);
+    }
+    // The area the player's capital is, and an area by name (nullptr when absent).
+    TArea* Capital() const { return Slg()->World.FindAreaObj(PlayerCamp->Rec->CapitalName.View()); }
+    // Scrolls the map so that the area's paint point is in the viewport and clicks it
+    // (the click map is read 6 pixels right of and below the pointer).
+    void ClickArea(const TArea& area, MouseButton button = MouseButton::Left) {
+        TStrategyScreen& screen = Screen();
+        screen.MapLeft = std::clamp(300 - area.Rec->MapX, kViewportWidth - screen.MapWidth(), 0);
+        screen.MapTop = std::clamp(250 - area.Rec->MapY, 563 - screen.MapHeight(), 0);
+        screen.ApplyMapScroll();
+        Click(area.Rec->MapX - 6 + screen.MapLeft, area.Rec->MapY - 6 + screen.MapTop, button);
+    }
+    // The middle of a sprite on the screen.
+    TPoint Middle(const TModeSprite* sprite) const {
+        return {sprite->X + sprite->Picture->Width() / 2,
+                sprite->Y + sprite->Picture->Height() / 2};
+    }
+    void ClickSprite(const TModeSprite* sprite, MouseButton button = MouseButton::Left) {
+        const TPoint at = Middle(sprite);
+        Click(at.X, at.Y, button);
     }
     // The screen point of a map point at the current scroll.
     TPoint OnScreen(int mapX, int mapY) const {
