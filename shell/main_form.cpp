@@ -287,7 +287,10 @@ void TMainForm::Guarded(const std::function<void()>& work) {
 
 void TMainForm::ProcessInput() {
     TInputEvent event;
-    while (!closed_ && Platform().PollEvent(event)) Guarded([&] { HandleEvent(event); });
+    while (!closed_ && Platform().PollEvent(event)) {
+        if (Recorder) Recorder->Input(event, Platform().Ticks());
+        Guarded([&] { HandleEvent(event); });
+    }
 }
 
 bool TMainForm::Iterate() {
@@ -306,6 +309,7 @@ bool TMainForm::Iterate() {
     if (closed_) return false;
     if (active_) {
         const uint32_t now = Platform().Ticks();
+        if (Recorder) Recorder->Frame(now, Platform().CapsLockOn());
         Guarded([&] { FrameTick(this, static_cast<int>(now - LastFrameTick)); });
     } else {
         // Ticks that fell due since the last turn, at most a few at once so that a long

@@ -18,6 +18,7 @@
 #include "script/load_slot.h"    // LoadSlot
 #include "script/read_labels.h"  // ReadLabels
 #include "shell/mode_form.h"
+#include "shell/session_recorder.h"
 
 // The posted step messages of the strategy mode.
 constexpr int WM_PHASESTEP = 1034;
@@ -96,6 +97,9 @@ class TMainForm : public TModeForm {
     // Called around every posted step that runs, with its message (runners and the
     // step timing watch the steps through them).
     std::function<void(int message)> OnStepBegin, OnStepEnd;
+    // When set, every input event and the clock of every frame are recorded into it
+    // (tarvex --record); not owned.
+    TSessionRecorder* Recorder = nullptr;
 
     // --- the loop ---
     // One turn: pending input, at most one posted step, then a frame while active or

@@ -140,6 +140,17 @@ bool TStepDriver::RunLine(const std::string& line, int n) {
     auto number = [&](size_t i, int& value) { return i < w.size() && ParseInt(w[i], value); };
     using Kind = TInputEvent::Kind;
 
+    if (step == "frames" && w.size() == 3) {
+        // N frames, the clock moving on by MS before each (a recorded run).
+        int count = 0, ms = 0;
+        if (!number(1, count) || count < 0 || !number(2, ms) || ms < 0)
+            return Fail(n, "frames needs a count and, if given, milliseconds, 0 or more");
+        for (int i = 0; i < count && !form_.Closed(); ++i) {
+            Wait(static_cast<uint32_t>(ms));
+            Frames(1);
+        }
+        return true;
+    }
     if (step == "frames" || step == "wait") {
         int count = 0;
         if (w.size() != 2 || !number(1, count) || count < 0)

@@ -3,6 +3,8 @@
 // step file, one step a line (blank lines and lines starting with '#' are skipped):
 //
 //   frames N                  run N turns of the loop (frames while active)
+//   frames N MS               N times: the clock moves on by MS, then one turn (a
+//                             recording's run of frames)
 //   wait MS                   advance the virtual clock (background ticks run while inactive)
 //   move X Y                  move the pointer to client pixel (X, Y)
 //   click X Y [left|right|middle]

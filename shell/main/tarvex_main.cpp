@@ -1,8 +1,13 @@
 // The game: one copy at a time, in its own folder, on the SDL back end.
+//
+// `--record FILE` (taken out before the game reads its one option) writes the session
+// as a step file of the headless driver, which plays it back to the same game.
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,8 +15,23 @@
 #include "platform/sdl/sdl_platform.h"
 #include "program_entry.h"
 #include "shell/main_form.h"
+#include "shell/session_recorder.h"
 
 int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string record_path;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--record") continue;
+        if (i + 1 >= args.size()) {
+            std::fprintf(stderr, "tarvex: --record needs a file name\n");
+            return 2;
+        }
+        // Named from where the game was started, before it enters its own folder.
+        record_path = std::filesystem::absolute(args[i + 1]).string();
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        break;
+    }
     // A second copy ends at once, without a window or a message.
     if (!AcquireInstanceLock("hTarvex1942")) return 0;
     return RunReportingErrors([&] {
@@ -24,11 +44,30 @@ int main(int argc, char** argv) {
         TSdlPlatform platform;
         SetPlatform(&platform);
         TStartOptions options;
-        options.Args.assign(argv + 1, argv + argc);
+        options.Args = args;
+        std::ofstream record_file;
+        std::unique_ptr<TSessionRecorder> recorder;
+        if (!record_path.empty()) {
+            record_file.open(record_path, std::ios::binary | std::ios::trunc);
+            if (!record_file) {
+                std::fprintf(stderr, "tarvex: cannot write %s\n", record_path.c_str());
+                return 2;
+            }
+            const std::string note = args.size() == 1 ? "play back with --option " + args[0] : "";
+            recorder = std::make_unique<TSessionRecorder>(record_file, platform.ClockSeed(),
+                                                          platform.Ticks(), note);
+        }
         int code = 0;
         {
             TMainForm form(options);
+            if (recorder) {
+                // Every new game of the session starts from the recorded seed.
+                form.NewGameSeed = recorder->Seed();
+                form.Recorder = recorder.get();
+            }
             code = form.Run();
+            if (recorder) recorder->Flush(platform.Ticks());
+            form.Recorder = nullptr;
         }
         SetPlatform(nullptr);
         return code;
