@@ -1,5 +1,6 @@
 #include "economy/economy_dlg_mode.h"
 
+#include <array>
 #include <cstdio>
 
 #include "frontend/dialog_sprites.h"
@@ -76,6 +77,23 @@ void TEconomyDlgMode::DrawComparison(TABitmap& target, int x, int y, int32_t a, 
     DrawTextSharp(target, x + 80, y, "(", font);
     DrawDigits(target, x + 92, y, Format3(int64_t{b} - a), false);
     DrawTextSharp(target, x + 124, y, ")", font);
+}
+
+void TEconomyDlgMode::DrawArmsValues(TABitmap& target, const TArmsRec* before,
+                                     const TArmsRec& arms) {
+    const auto values = [](const TArmsRec& a) {
+        return std::array<int32_t, 8>{a.Attack[0], a.Attack[1], a.Attack[2], a.Attack[3],
+                                      a.Attack[4], a.Defense,   a.Mobility,  a.Range};
+    };
+    const auto now = values(arms);
+    for (size_t i = 0; i < now.size(); ++i) {
+        const int y = 171 + 18 * static_cast<int>(i);
+        if (before == nullptr) {
+            DrawDigits(target, 176, y, Format3(now[i]), false);
+        } else {
+            DrawComparison(target, 88, y, values(*before)[i], now[i]);
+        }
+    }
 }
 
 void TEconomyDlgMode::Reload(TModeSprite* sprite, const std::string& name) {

@@ -16,6 +16,7 @@
 
 #include "media/font.h"
 #include "shell/mode.h"
+#include "world/records.h"
 
 // Result codes the openers give (third byte 5, 6, 7, 9); the modification dialog adds
 // the chosen target's number on a start.
@@ -27,8 +28,9 @@ constexpr int32_t kCustomDlgResult = 0x90000;
 constexpr int kEconomyStateBuild = 1;
 constexpr int kEconomyStateRunning = 2;
 
-// List rows and names the camp cannot afford.
+// List rows and names the camp cannot afford; the other rows (on dark row pictures).
 constexpr uint32_t kUnaffordableColour = MakePixel(255, 0, 0);
+constexpr uint32_t kRowTextColour = MakePixel(255, 255, 255);
 
 class TEconomyDlgMode : public TMode {
   public:
@@ -60,6 +62,9 @@ class TEconomyDlgMode : public TMode {
     void DrawDigits(TABitmap& target, int x, int y, std::string_view text, bool red);
     // The row "a ⇒ b (b − a)" of a detail panel at (x, y).
     void DrawComparison(TABitmap& target, int x, int y, int32_t a, int32_t b);
+    // The eight values of an arms in the rows of a detail panel (y 171 … 297): each
+    // with "%3d" at x 176, or as "old ⇒ new (difference)" from `before` at x 88.
+    void DrawArmsValues(TABitmap& target, const TArmsRec* before, const TArmsRec& arms);
     // The picture the sprite shows back to its clean file picture.
     void Reload(TModeSprite* sprite, const std::string& name);
     // The screen is composed again on the next frame.

@@ -55,7 +55,9 @@ void TProductDlgMode::Build() {
         const int x = kPanelX + kIconStep * k;
         // Places beyond the dialog's edge are not drawn.
         if (dialog_->Picture != nullptr && x + 40 > dialog_->Picture->Width()) break;
-        icons_.push_back(AddCanvas(40, 40, dialog_x_ + x, dialog_y_ + kPanelY, kZ + 2));
+        TModeSprite* icon = AddCanvas(40, 40, dialog_x_ + x, dialog_y_ + kPanelY, kZ + 2);
+        icon->ColorKey = true;  // icons are cut out by the key colour or their mask
+        icons_.push_back(icon);
     }
     int row_height = kRowStep;
     for (int r = 0; r < kRows; ++r) {
@@ -95,7 +97,7 @@ void TProductDlgMode::DrawRows() {
         const TArmsRec& arms =
             ArmsTable[static_cast<size_t>(candidates_[static_cast<size_t>(index)])];
         const bool affordable = stocks != nullptr && CanPay(*stocks, ProductionCosts(arms));
-        const TFont font = DialogFont(14, affordable ? MakePixel(0, 0, 0) : kUnaffordableColour);
+        const TFont font = DialogFont(14, affordable ? kRowTextColour : kUnaffordableColour);
         DrawTextSharp(*row->Picture, 6, 2,
                       KindName(arms.Kind) + " " + DisplayName(arms.Name.View()), font);
         if (index == selected_) {
@@ -139,14 +141,14 @@ void TProductDlgMode::DrawSlotIcons() {
     for (size_t k = 0; k < icons_.size(); ++k) {
         TABitmap* icon = icons_[k]->Picture;
         if (icon == nullptr) continue;
-        icon->Fill(MakePixel(0, 0, 0, 255));
+        // The icon's own transparency comes with it; the label is printed over it.
         if (k < producing.size() && producing[k]->Arms != nullptr) {
-            DrawPicture(*icon, 0, 0,
-                        *PictureCell("Ic_A" + producing[k]->Arms->PicName.Str() + ".png", 4, 0));
+            *icon = *PictureCell("Ic_A" + producing[k]->Arms->PicName.Str() + ".png", 4, 0);
             DrawPictureFile(*icon, 0, 0, "Lb_Product.png");
         } else {
-            DrawPictureFile(*icon, 0, 0, "Ic_ANull.png");
+            *icon = *PictureCell("Ic_ANull.png", 4, 0);
         }
+        icons_[k]->SetPicture(icon);
     }
     Changed();
 }

@@ -12,14 +12,15 @@
 #include "media/picture_writer.h"
 #include "shell/abitmap.h"
 
-inline std::string GoldenPath(const std::string& name) {
-    return std::string(TARVEX_TEST_DATA) + "/text/" + name + ".png";
+inline std::string GoldenPath(const std::string& name, const std::string& folder = "text") {
+    return std::string(TARVEX_TEST_DATA) + "/" + folder + "/" + name + ".png";
 }
 
-// Compares `picture` with the golden file, or rewrites the file when asked to.
-// Returns an empty text on a match, else what differs.
-inline std::string CompareWithGolden(const TABitmap& picture, const std::string& name) {
-    const std::string path = GoldenPath(name);
+// Compares `picture` with the golden file of tests/data/`folder`/, or rewrites the
+// file when asked to. Returns an empty text on a match, else what differs.
+inline std::string CompareWithGolden(const TABitmap& picture, const std::string& name,
+                                     const std::string& folder = "text") {
+    const std::string path = GoldenPath(name, folder);
     const char* update = std::getenv("TARVEX_UPDATE_GOLDEN");
     if (update && *update && std::string(update) != "0") {
         std::string error;

@@ -1,0 +1,158 @@
+#include "economy/develop_dlg_mode.h"
+
+#include <cstdio>
+
+#include "economy/economy_rules.h"
+#include "economy/evolution_chart.h"
+#include "frontend/dialog_lines.h"
+#include "media/stg_bitmap.h"
+#include "media/text_draw.h"
+#include "media/text_layout.h"
+#include "world/tables.h"
+#include "world/vocabulary.h"
+
+namespace {
+
+constexpr int kDialogX = 112, kDialogY = 80;
+constexpr int kDetailDX = 320;
+constexpr int kZ = 100;
+constexpr int kRowsX = 8, kRowsY = 180, kRowStep = 24;
+constexpr int kStartX = 360, kStartY = 376;
+
+}  // namespace
+
+TDevelopDlgMode::TDevelopDlgMode(TMode* owner, TCamp& camp, int area, int slot)
+    : TEconomyDlgMode(owner), Camp(camp), AreaIndex(area), SlotIndex(slot) {
+    ModeName = "DevelopDlgMode";
+    ResultBase = kDevelopDlgResult;
+}
+
+TInst* TDevelopDlgMode::Inst() const {
+    TArea* area = Camp.World != nullptr ? Camp.World->AreaAt(AreaIndex) : nullptr;
+    if (area == nullptr || SlotIndex < 0 || SlotIndex >= kSlotCount) return nullptr;
+    return area->Slots[static_cast<size_t>(SlotIndex)];
+}
+
+void TDevelopDlgMode::Build() {
+    candidates_ = DevelopmentCandidates(Camp);
+    AddDimmer();
+    dialog_ = AddPicture("Dlg_Develop.jpg", kDialogX, kDialogY, kZ);
+    detail_ = AddPicture("Dlg_ArmsDetail.jpg", dialog_->X + kDetailDX, dialog_->Y, kZ);
+    int row_height = kRowStep;
+    for (int r = 0; r < kRows; ++r) {
+        TModeSprite* row = AddPicture("DlPnl_ArmsItem2.png", dialog_->X + kRowsX,
+                                      dialog_->Y + kRowsY + kRowStep * r, kZ + 1);
+        row->Tag = r;
+        row->OnClick = [this, r](TModeSprite*) { ClickRow(r); };
+        rows_[static_cast<size_t>(r)] = row;
+        if (row->Picture != nullptr) row_height = row->Picture->Height();
+    }
+    const int row_width = rows_[0]->Picture != nullptr ? rows_[0]->Picture->Width() : 286;
+    scroll_.Build(*this, dialog_->X + kRowsX + row_width + 1, dialog_->Y + kRowsY,
+                  kRowStep * (kRows - 1) + row_height, kZ + 2, "ScBtn_LineDvl.png", kRows,
+                  [this] { DrawRows(); });
+    scroll_.SetCount(static_cast<int>(candidates_.size()));
+    start_ = AddButton("Btn_DevStart.jpg", dialog_->X + kStartX, dialog_->Y + kStartY, kZ + 2);
+    start_->OnClick = [this](TModeSprite*) { Start(); };
+    Enable(start_, false);
+    DrawRows();
+}
+
+bool TDevelopDlgMode::CanStart() const {
+    const TArmsRec* arms = ArmsRecAt(shown_arms_);
+    return arms != nullptr && Camp.Rec != nullptr && Inst() != nullptr &&
+           CanStartDevelopment(*Camp.Rec, *arms);
+}
+
+void TDevelopDlgMode::DrawRows() {
+    for (int r = 0; r < kRows; ++r) {
+        TModeSprite* row = rows_[static_cast<size_t>(r)];
+        Reload(row, "DlPnl_ArmsItem2.png");
+        const int index = scroll_.First() + r;
+        if (row->Picture == nullptr || index >= static_cast<int>(candidates_.size())) continue;
+        const TArmsRec& arms =
+            ArmsTable[static_cast<size_t>(candidates_[static_cast<size_t>(index)])];
+        const bool affordable = Camp.Rec != nullptr && CanStartDevelopment(*Camp.Rec, arms);
+        const TFont font = DialogFont(12, affordable ? kRowTextColour : kUnaffordableColour);
+        TABitmap& p = *row->Picture;
+        DrawTextSharp(p, 24, 6, KindName(arms.Kind), font);
+        DrawTextSharp(p, 84, 6, DisplayName(arms.Name.View()), font);
+        char cost[16];
+        std::snprintf(cost, sizeof cost, "%5d", arms.DevCost);
+        DrawTextSharp(p, 254, 6, cost, font);
+        if (arms.Index == shown_arms_) {
+            DrawFrame(p, 0, 0, MakePixel(200, 40, 40), p.Height() - 1, p.Width() - 1);
+        }
+    }
+    Changed();
+}
+
+void TDevelopDlgMode::DrawChartAndDetail() {
+    Reload(dialog_, "Dlg_Develop.jpg");
+    Reload(detail_, "Dlg_ArmsDetail.jpg");
+    const TArmsRec* arms = ArmsRecAt(shown_arms_);
+    if (arms == nullptr || Camp.Rec == nullptr) return;
+    if (dialog_->Picture != nullptr) {
+        DrawEvolutionChart(*dialog_->Picture, EvolutionChartOf(shown_arms_));
+    }
+    if (detail_->Picture != nullptr) {
+        TABitmap& p = *detail_->Picture;
+        DrawPictureFile(p, 50, 37, "Il_A" + arms->PicName.Str() + ".jpg");
+        const TFont title = DialogFont(20);
+        const std::string name = DisplayName(arms->Name.View());
+        DrawTextSharp(p, 114 - TextWidth(name, title) / 2, 9, name, title);
+        const TArmsRec* before = ArmsRecAt(FindArms(arms->Predecessor.View()));
+        DrawArmsValues(p, before, *arms);
+        DrawDigits(p, 134, 320, Format6(arms->Price1), Camp.Rec->Funds < arms->Price1);
+        DrawDigits(p, 134, 338, Format6(arms->DevCost), Camp.Rec->Research < arms->DevCost);
+        DrawDigits(p, 134, 356, Format6(arms->DevTurns), false);
+    }
+    Changed();
+}
+
+void TDevelopDlgMode::ClickRow(int r) {
+    const int index = scroll_.First() + r;
+    if (index < 0 || index >= static_cast<int>(candidates_.size())) return;
+    shown_arms_ = candidates_[static_cast<size_t>(index)];
+    DrawChartAndDetail();
+    DrawRows();
+    Enable(start_, CanStart());
+}
+
+void TDevelopDlgMode::Start() {
+    PlayDialogSound(kDialogClickSound);
+    TInst* inst = Inst();
+    if (!CanStart() || inst == nullptr || State == kStateFinished) return;
+    StartDevelopment(Camp, *inst, shown_arms_);
+    Close();
+}
+
+void TDevelopDlgMode::MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
+    TEconomyDlgMode::MouseMove(Sender, Shift, X, Y);
+    scroll_.MouseMove(Y);
+}
+
+void TDevelopDlgMode::MouseUp(TObject* Sender, MouseButton Button, TShiftState Shift, int X,
+                              int Y) {
+    TEconomyDlgMode::MouseUp(Sender, Button, Shift, X, Y);
+    if (Button == MouseButton::Left) scroll_.MouseUp();
+}
+
+void TDevelopDlgMode::MouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos,
+                                   bool& Handled) {
+    TEconomyDlgMode::MouseWheelUp(Sender, Shift, MousePos, Handled);
+    scroll_.Step(-1);
+}
+
+void TDevelopDlgMode::MouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos,
+                                     bool& Handled) {
+    TEconomyDlgMode::MouseWheelDown(Sender, Shift, MousePos, Handled);
+    scroll_.Step(1);
+}
+
+TDevelopDlgMode* OpenDevelopDialog(TMode& opener, TCamp& camp, TInst& inst) {
+    auto* dialog = new TDevelopDlgMode(&opener, camp, inst.AreaIndex, inst.SlotIndex);
+    opener.ShowOverParent(dialog);
+    opener.State = kStateChildRunning;
+    return dialog;
+}
