@@ -91,13 +91,13 @@ TEST_F(EconomyRules, DemolitionRefundsHalfTheMaterialsAndClearsTheSlotInTheInfoP
 
 TEST_F(EconomyRules, ScrappingRefundsHalfTheMaterialsOfWhatIsLeft) {
     TButai& rifles = Unit("1st Rifles");
-    const int32_t price = rifles.Arms->Price2;
-    rifles.Strength = rifles.MaxStrength / 2;
+    ASSERT_EQ(rifles.MaxStrength, 10);
+    ASSERT_EQ(rifles.Arms->Price2, 50);
+    rifles.Strength = 5;
     const int32_t materials = Stocks().Materials;
     const size_t units = world.AllButai.size();
     Scrap(*PlayerCamp, &rifles);
-    EXPECT_EQ(Stocks().Materials,
-              materials + price * (rifles.MaxStrength / 2) / (2 * rifles.MaxStrength));
+    EXPECT_EQ(Stocks().Materials, materials + 12);  // 50 × 5 div 20
     EXPECT_EQ(world.AllButai.size(), units - 1);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 class PanelAnswer : public ShellTest {
   protected:
-    PanelAnswer() {
+    PanelAnswer() : saved_(SlgPhaseWork()) {
         SlgPhaseWork() = TSlgPhaseWork{};
         SlgPhaseWork().ShowAreaAgain = [this](TSLGMode&, int slot) {
             calls.push_back("area " + std::to_string(slot));
@@ -24,7 +24,7 @@ class PanelAnswer : public ShellTest {
         SlgPhaseWork().Refresh = [this](TSLGMode&) { calls.push_back("refresh"); };
         slg = new TSLGMode(form->RootMode);
     }
-    ~PanelAnswer() override { SlgPhaseWork() = TSlgPhaseWork{}; }
+    ~PanelAnswer() override { SlgPhaseWork() = saved_; }
 
     std::vector<std::string> Answer(int32_t code) {
         calls.clear();
@@ -35,6 +35,7 @@ class PanelAnswer : public ShellTest {
         return calls;
     }
 
+    TSlgPhaseWork saved_;
     TSLGMode* slg = nullptr;
     std::vector<std::string> calls;
 };
