@@ -4,8 +4,6 @@
 
 #include "adv/scene_host.h"
 #include "adv/scene_request.h"
-#include "frontend/cg_list.h"
-#include "frontend/config_mode.h"
 #include "media/log.h"
 #include "media/stg_bitmap.h"
 #include "script/game_state.h"
@@ -79,7 +77,6 @@ TAdvMode::TAdvMode(TMode* owner) : TMode(owner) {
     SystemMessages.clear();
     if (Parent && Parent->ModeName == "SlgMode") WorldMode = Parent;
     Script->SkipReadEnabled = [] { return SceneHost().SkipRead(); };
-    OpenConfig = [](TAdvMode& scene) { OpenConfigScreen(&scene); };
     Script->ScriptKind = KindOf(ScriptName);
     Script->OnAddApprove = [](std::string_view name) {
         for (int i = 0; i < kAddedScriptSlots; ++i)
@@ -93,10 +90,6 @@ TAdvMode::TAdvMode(TMode* owner) : TMode(owner) {
         return false;
     };
     RegisterCommands();
-    // The gallery's seen marks: pictures named by the background commands, and the
-    // scenes that reach GALLERYEND outside a replay.
-    OnBackgroundNamed = [](int32_t picture) { MarkPictureSeen(picture); };
-    OnGalleryEnd = [](std::string_view scene) { MarkSceneSeen(scene); };
 
     Script->ClearLines();
     Script->AppendScriptFile(ScriptName);
@@ -117,6 +110,7 @@ TAdvMode::TAdvMode(TMode* owner) : TMode(owner) {
     snapshot_ = Screen->BackBuffer;
     Text.Font.Name = DefaultFontName();
     Text.Font.Height = 20;
+    Text.ReadVariable = [](int number) { return ScriptVars[number]; };
     OnReattach = [this](TMode*) { OnReattachHandler(); };
 }
 

@@ -87,11 +87,13 @@ class TAdvMode : public TMode {
 
     // Set by the strategy mode: ENDING tells it to leave the game when control returns.
     std::function<void()> OnEnding;
-    // Set by the gallery bookkeeping: a background picture was named (DRAWBG and the
-    // transitions), a scene outside a replay reached GALLERYEND.
+    // Set by whoever opens the scene, for the gallery's seen marks: a background picture
+    // was named (DRAWBG and the transitions), a scene outside a replay reached
+    // GALLERYEND (unset: nothing is marked).
     std::function<void(int32_t picture)> OnBackgroundNamed;
     std::function<void(std::string_view scene)> OnGalleryEnd;
-    // Opens the settings screen over the scene (the window's settings button).
+    // Set by whoever opens the scene: opens the settings screen over it (the window's
+    // settings button; unset: the button does nothing).
     std::function<void(TAdvMode&)> OpenConfig;
 
     int BacklogEnd() const { return static_cast<int>(Backlog.size()); }

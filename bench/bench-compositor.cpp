@@ -23,8 +23,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/abitmap.h"
 #include "platform/headless/headless_platform.h"
-#include "shell/abitmap.h"
 #include "shell/mode_form.h"
 
 namespace {

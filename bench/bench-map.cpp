@@ -20,6 +20,7 @@
 #include <string>
 
 #include "adv/adv_mode.h"
+#include "app/game_parts.h"
 #include "media/log.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/abmp_sprite.h"
@@ -65,7 +66,10 @@ int main() {
     SetScreenshotFolder((dir / "Save").string());
     int status = 0;
     {
-        TMainForm form(TStartOptions{{}, dir.string()});
+        TStartOptions options;
+        options.GameDir = dir.string();
+        InstallGameParts(options);
+        TMainForm form(options);
         form.SelectedHead = 1;
         form.RootMode->State = 5;
         platform.SetCapsLock(true);

@@ -1,14 +1,52 @@
 # Helpers shared by the folders' CMakeLists.
 
+# tarvex_folder_library(FOLDER [SUBFOLDERS sub...] [DEPENDS folder...] [EXCLUDE regex]
+#                       [PUBLIC_LIBS lib...] [PRIVATE_LIBS lib...])
+# The static library of one folder of the game, tarvex_<folder> ("/" written "_"): every
+# .cpp directly in FOLDER (and in its SUBFOLDERS), linked to the libraries of the
+# folders it stands on (DEPENDS) and through them to theirs. A folder without sources
+# yet is an interface library, ready for its first file. The folder and what it stands
+# on are recorded for the include-order check.
+function(tarvex_folder_library folder)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "SUBFOLDERS;DEPENDS;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  string(REPLACE "/" "_" name "tarvex_${folder}")
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(sub ${ARG_SUBFOLDERS})
+    file(GLOB sub_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/${sub}/*.cpp)
+    list(APPEND sources ${sub_sources})
+  endforeach()
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  set(depends)
+  foreach(below ${ARG_DEPENDS})
+    string(REPLACE "/" "_" below_name "tarvex_${below}")
+    list(APPEND depends ${below_name})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${depends} ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${depends} ${ARG_PUBLIC_LIBS})
+  endif()
+  set(entry "${folder}")
+  foreach(sub ${ARG_SUBFOLDERS})
+    string(APPEND entry "+${folder}/${sub}")
+  endforeach()
+  list(JOIN ARG_DEPENDS "," below_list)
+  string(APPEND entry ":${below_list}")
+  set_property(GLOBAL APPEND PROPERTY TARVEX_LAYERS "${entry}")
+endfunction()
+
 # tarvex_game_program(NAME SOURCES... [PLATFORM sdl|headless|none])
 # An executable of the game folder: built into build/game beside the archives.
 function(tarvex_game_program name)
   cmake_parse_arguments(ARG "" "PLATFORM" "" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE tarvex_core)
-  # All of the core: screen modules register themselves from files nothing else refers to.
-  target_link_options(${name} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:tarvex_core>"
-    "LINKER:--no-whole-archive")
   if(ARG_PLATFORM STREQUAL "sdl")
     target_link_libraries(${name} PRIVATE tarvex_platform_sdl)
   elseif(ARG_PLATFORM STREQUAL "headless")

@@ -1,6 +1,6 @@
 #include "economy/arms_detail_dlg_mode.h"
 
-#include "frontend/dialog_lines.h"
+#include "dialogs/dialog_lines.h"
 #include "media/stg_bitmap.h"
 #include "media/text_draw.h"
 #include "media/text_layout.h"

@@ -1,7 +1,7 @@
 #include "economy/build_dlg_mode.h"
 
+#include "dialogs/dialog_lines.h"
 #include "economy/economy_rules.h"
-#include "frontend/dialog_lines.h"
 #include "media/text_draw.h"
 #include "world/tables.h"
 #include "world/world_ops.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/dialog_lines.h"
+#include "dialogs/dialog_lines.h"
 #include "media/sjis.h"
 #include "media/stg_bitmap.h"
 #include "media/text_cut.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "dialogs/dialog_lines.h"
 #include "economy/economy_rules.h"
 #include "economy/evolution_chart.h"
-#include "frontend/dialog_lines.h"
 #include "media/stg_bitmap.h"
 #include "media/text_draw.h"
 #include "media/text_layout.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "dialogs/confirm_dlg_mode.h"
+#include "dialogs/dialog_lines.h"
 #include "economy/economy_rules.h"
-#include "frontend/confirm_dlg_mode.h"
-#include "frontend/dialog_lines.h"
 #include "media/sjis.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "frontend/dialog_sprites.h"
+#include "dialogs/dialog_sprites.h"
 #include "media/sjis.h"
 #include "media/text_draw.h"
 #include "shell/abmp_sprite.h"

@@ -1,7 +1,7 @@
 #include "economy/product_dlg_mode.h"
 
+#include "dialogs/dialog_lines.h"
 #include "economy/economy_rules.h"
-#include "frontend/dialog_lines.h"
 #include "media/stg_bitmap.h"
 #include "media/text_draw.h"
 #include "media/text_layout.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/dialog_lines.h"
+#include "dialogs/dialog_lines.h"
 
 int RoundHalfEven(long long num, long long den) {
     if (den <= 0) return 0;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "dialogs/dialog_lines.h"
 #include "frontend/config_file.h"
-#include "frontend/dialog_lines.h"
 #include "shell/abmp_sprite.h"
 #include "shell/main_form.h"
 

@@ -6,6 +6,7 @@
 #include "adv/scene_request.h"
 #include "frontend/cg_list.h"
 #include "frontend/config_file.h"
+#include "frontend/scene_links.h"
 #include "media/game_storages.h"
 #include "media/log.h"
 #include "media/loose_files.h"
@@ -16,12 +17,8 @@
 #include "platform/common/safe_file.h"
 #include "shell/main_form.h"
 #include "shell/picture_source.h"
-#include "shell/screen_registry.h"
 
 namespace {
-
-const TScreenRegistration kGalleryScreen(TTopScreen::Gallery,
-                                         [](TMode* owner) { return OpenGalleryScreen(owner); });
 
 constexpr int kTagFirstTab = 1;
 constexpr int kTagPrev = 4;
@@ -357,6 +354,7 @@ void TGalleryMode::StartScene() {
     const TEventRecord& record = GalleryList.EventList[size_t(OpenedEntry)];
     SetSceneRequest(record.Script, record.List, record.Label);
     auto* scene = new TAdvMode(this);
+    LinkSceneToSettingsAndGallery(*scene);
     // Every message of a replay is shown; the player's setting stays as it is.
     scene->Script->SkipReadEnabled = [] { return false; };
     ShowOverParent(scene);

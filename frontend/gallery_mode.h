@@ -12,7 +12,7 @@
 #include <array>
 #include <string>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 #include "shell/mode.h"
 
 constexpr int kGalleryCellsPerPage = 6;

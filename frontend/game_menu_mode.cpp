@@ -1,11 +1,9 @@
 #include "frontend/game_menu_mode.h"
 
-#include "frontend/dialog_sprites.h"
-#include "frontend/front_screens.h"
+#include "dialogs/dialog_sprites.h"
 #include "shell/abmp_sprite.h"
 #include "shell/main_form.h"
-#include "turn/slg_mode.h"
-#include "turn/slg_phase_work.h"
+#include "shell/screen_registry.h"
 
 namespace {
 
@@ -16,19 +14,15 @@ constexpr int kPanelX = 235, kPanelY = 10;
 bool EntryAvailable(int tag) {
     switch (tag) {
         case kMenuSave:
-            return FrontScreenAvailable(TFrontScreen::SaveScreen);
+            return ScreenAvailable(TScreen::SaveScreen);
         case kMenuLoad:
-            return FrontScreenAvailable(TFrontScreen::LoadScreen);
+            return ScreenAvailable(TScreen::LoadScreen);
         case kMenuSettings:
-            return FrontScreenAvailable(TFrontScreen::Config);
+            return ScreenAvailable(TScreen::Config);
         default:
             return true;
     }
 }
-
-struct TInstallMenuScreens {
-    TInstallMenuScreens() { SlgPhaseWork().GameMenuAction = OpenMenuScreen; }
-} const kInstallMenuScreens;
 
 }  // namespace
 
@@ -89,23 +83,22 @@ TGameMenuMode* OpenGameMenu(TMode* opener) {
     return menu;
 }
 
-void OpenMenuScreen(TSLGMode& slg, int entry) {
-    TFrontScreen screen;
+TMode* OpenMenuScreen(TMode* opener, int entry) {
+    TScreen screen;
     switch (entry) {
         case kMenuSave:
-            screen = TFrontScreen::SaveScreen;
+            screen = TScreen::SaveScreen;
             break;
         case kMenuLoad:
-            screen = TFrontScreen::LoadScreen;
+            screen = TScreen::LoadScreen;
             break;
         case kMenuSettings:
-            screen = TFrontScreen::Config;
+            screen = TScreen::Config;
             break;
         default:
-            return;  // 20, a save chosen over the game, is the load screen's to act on
+            return nullptr;  // 20, a save chosen over the game, is the load screen's to act on
     }
-    TMode* child = OpenFrontScreen(screen, &slg);
-    if (!child) return;
-    slg.ShowOverParent(child);
-    slg.SlgState = kSlgChild;
+    TMode* child = OpenScreen(screen, opener);
+    if (child) opener->ShowOverParent(child);
+    return child;
 }

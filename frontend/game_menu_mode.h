@@ -36,9 +36,8 @@ class TGameMenuMode : public TMode {
 // Opens the game menu over `opener` (drawn beneath it), which waits for the answer.
 TGameMenuMode* OpenGameMenu(TMode* opener);
 
-class TSLGMode;
-// What the strategy mode does with the menu's save (1), load (2) and settings (3)
-// entries and with its keys for them: the screen opens over it and it waits for the
-// answer. A screen that is not part of the program opens nothing. Installed as the
-// strategy mode's GameMenuAction.
-void OpenMenuScreen(TSLGMode& slg, int entry);
+// The screen behind the menu's save (1), load (2) and settings (3) entries, opened and
+// shown over `opener` (the strategy screen, for the entries and for its keys for them);
+// answers it, or nil when the entry opens nothing or its screen is not part of the
+// program. The opener waits for the answer of what was opened.
+TMode* OpenMenuScreen(TMode* opener, int entry);

@@ -2,19 +2,13 @@
 
 #include <string>
 
-#include "frontend/dialog_sprites.h"
+#include "dialogs/dialog_sprites.h"
 #include "shell/abmp_sprite.h"
 #include "shell/main_form.h"
-#include "shell/screen_registry.h"
 
 namespace {
 
 constexpr int kClickSound = 102;
-
-// The player selection opens when the title asks for a new game.
-const TScreenRegistration kRegisterSelection(TTopScreen::PlayerSelection, [](TMode* owner) {
-    return new TSelHeadTutorMode(owner);
-});
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "frontend/title_mode.h"
 
-#include "frontend/dialog_sprites.h"
-#include "frontend/front_screens.h"
+#include "dialogs/dialog_sprites.h"
 #include "media/font.h"
 #include "media/text_draw.h"
 #include "script/load_slot.h"
@@ -45,16 +44,16 @@ constexpr std::array<TTitleButtonPlace, 5> kButtonPlaces = {{
 }};
 
 // The screen each button opens over the title; nothing for new game and quit.
-bool OpensScreen(int tag, TFrontScreen& screen) {
+bool OpensScreen(int tag, TScreen& screen) {
     switch (tag) {
         case kTitleLoad:
-            screen = TFrontScreen::LoadScreen;
+            screen = TScreen::LoadScreen;
             return true;
         case kTitleGallery:
-            screen = TFrontScreen::Gallery;
+            screen = TScreen::Gallery;
             return true;
         case kTitleSettings:
-            screen = TFrontScreen::Config;
+            screen = TScreen::Config;
             return true;
         default:
             return false;
@@ -67,10 +66,6 @@ void PlayMusic(int no) {
 void PlayEffect(int no) {
     if (MainForm) MainForm->PlaySE(no);
 }
-
-// The title screen is the root's first screen.
-const TScreenRegistration kRegisterTitle(TTopScreen::Title,
-                                         [](TMode* owner) { return new TTitleMode(owner); });
 
 }  // namespace
 
@@ -105,10 +100,9 @@ void TTitleMode::Build() {
         if (place.HasDisabledPicture) button->DisabledPicture = Images.Get(row + 3);
         button->HoverEffect = true;
         button->Tag = i + 1;
-        TFrontScreen screen;
+        TScreen screen;
         // A screen that is not part of this build: its button stays visibly disabled.
-        if (OpensScreen(button->Tag, screen) && !FrontScreenAvailable(screen))
-            button->SetEnabled(false);
+        if (OpensScreen(button->Tag, screen) && !ScreenAvailable(screen)) button->SetEnabled(false);
         Buttons[i] = button;
     }
 
@@ -152,7 +146,7 @@ void TTitleMode::CrossFadeStep() {
 
 void TTitleMode::StartOpening() {
     // The opening scene plays over the last logo; the title picture waits beneath it.
-    TMode* scene = OpenFrontScreen(TFrontScreen::OpeningScene, this);
+    TMode* scene = OpenScreen(TScreen::OpeningScene, this);
     LoadInto(ImageIndex, kTitlePicture);
     if (!scene) State = kTitleShowMenu;  // no scene module: straight on to the menu
 }
@@ -276,9 +270,9 @@ void TTitleMode::ButtonClick(TModeSprite* button) {
 }
 
 void TTitleMode::OpenChild(int tag) {
-    TFrontScreen screen;
-    if (!OpensScreen(tag, screen) || !FrontScreenAvailable(screen)) return;
+    TScreen screen;
+    if (!OpensScreen(tag, screen) || !ScreenAvailable(screen)) return;
     State = kStateChildRunning;
-    TMode* child = OpenFrontScreen(screen, this);
+    TMode* child = OpenScreen(screen, this);
     if (child) ShowOverParent(child);
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 // 255 − value in each colour byte of the rectangle, clipped to the picture.
 void InvertRect(int x, int y, int width, int height, TABitmap& picture);

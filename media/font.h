@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 // The screen resolution that point sizes are converted with.
 constexpr int kFontDpi = 96;

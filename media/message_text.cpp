@@ -7,7 +7,6 @@
 #include "media/sjis.h"
 #include "media/text_draw.h"
 #include "platform/platform.h"
-#include "script/script_vars.h"
 
 TMessageText MessageText;
 
@@ -102,7 +101,8 @@ class TRenderer {
             case 'V': {
                 uint32_t value = 0;
                 if (!ReadArgument(code, 2, 10, value)) return;
-                std::string number = std::to_string(ScriptVars[1100 + value]);
+                const int index = 1100 + static_cast<int>(value);
+                std::string number = std::to_string(s_.ReadVariable ? s_.ReadVariable(index) : 0);
                 DrawPiece(number, true);
                 return;
             }

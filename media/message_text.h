@@ -10,7 +10,8 @@
 //   &#bbggrr     font colour: six hex digits of a number whose low byte is red
 //   &$nn         keep 22 pixels free for an inline mark
 //   &N           new line, unless the pen is exactly at x 100
-//   &Vnn         the decimal value of script variable 1100 + nn, drawn as one character
+//   &Vnn         the decimal value of script variable 1100 + nn, read through
+//                ReadVariable, drawn as one character
 //   &( &)        KeepFrame on (unless RedText) / off
 //   &{ruby}      ruby over the base text that follows, up to "&]"; the ruby is read two
 //                bytes at a time (double-byte kana) and cut to 64 bytes
@@ -19,11 +20,12 @@
 // "Err:" line; the code and the argument's single-byte characters are skipped.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "media/font.h"
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 struct TMessageText {
     int TextPos = 0;  // bytes of the message consumed
@@ -36,6 +38,8 @@ struct TMessageText {
     bool KeepFrame = false;  // the story scene keeps the message frame while set
     bool RedText = false;    // set by the story scene: characters in dark red
     TFont Font;
+    // The value of a script variable for "&V" (unset: 0). The scene hands in its own.
+    std::function<int32_t(int number)> ReadVariable;
 
     // Ready for a new message with its text origin at (x, y).
     void Start(int x, int y) {

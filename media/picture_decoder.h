@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 enum class TPictureFormat { Unknown, Png, Jpeg, Bmp };
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 bool SavePng(const TABitmap& picture, const std::string& path, std::string* error = nullptr,
              bool keep_transparency = false);

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "media/storage.h"
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 constexpr uint32_t kPlaceholderColour = MakePixel(255, 0, 255);
 constexpr int kPlaceholderSize = 32;

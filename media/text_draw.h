@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "media/font.h"
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 // Anti-aliased text blended onto an opaque picture. The text is rendered in black
 // on white at twice the font's height and each output pixel takes the 2 × 2 block

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 #include "shell/tobject.h"
 
 class TMode;

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 constexpr int kHintWidth = 96;
 constexpr int kHintHeight = 24;

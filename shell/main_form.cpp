@@ -6,12 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
-#include <typeinfo>
 
-#include "frontend/cg_list.h"
-#include "frontend/config_file.h"
-#include "frontend/config_scene_host.h"
-#include "media/font.h"
 #include "media/game_storages.h"
 #include "media/log.h"
 #include "media/random.h"
@@ -51,7 +46,7 @@ bool IsBackgroundMode(const std::string& name) {
 
 }  // namespace
 
-TMainForm::TMainForm(const TStartOptions& options) {
+TMainForm::TMainForm(const TStartOptions& options) : settings_startup_(options.Settings) {
     // 1–3: caption height (a constant here), the window with the product title. The
     // Ogg Vorbis decoder is linked into the program, so there is nothing to load.
     if (!Platform().OpenWindow(kProductTitle, kScreenWidth, kScreenHeight))
@@ -80,9 +75,6 @@ TMainForm::TMainForm(const TStartOptions& options) {
     Sound = std::make_unique<TSoundSystem>(SoundFileReader(&SoundStorage, "sound\\"));
     Sound->OnMusicStarted = [this](int music_no) { CurrentMusicNo = music_no; };
     Sound->StartOutput();
-    // The gallery's list is read whether or not there is a sound device: without one
-    // the gallery would otherwise stay empty and the scripts' marks would be lost.
-    LoadCGList();
     // 12.
     ResetInput();
     // 13.
@@ -107,17 +99,12 @@ TMainForm::TMainForm(const TStartOptions& options) {
     RootMode->State = 1;
     TitleShown = false;
     LoadSlot = 0;
-    // 18: the settings file of the game folder.
-    SetConfigFolder(options.GameDir);
-    LoadConfig();
-    // Scenes read the settings through the program's scene host (a test's own host
-    // stays in place).
-    const TSceneHost& host = SceneHost();
-    if (typeid(host) == typeid(TSceneHost)) SetSceneHost(&SettingsSceneHost());
+    // 18: the gallery's list and the settings file of the game folder. The list is read
+    // whether or not there is a sound device: without one the gallery would otherwise
+    // stay empty and the scripts' marks would be lost.
+    if (settings_startup_.Load) settings_startup_.Load(options.GameDir);
     // 19: without sound the volumes read 0 for this run; the file keeps its own.
-    if (NoSound()) SilenceVolumesForThisRun();
-    // 20.
-    MessageFontName = DefaultFontName();
+    if (NoSound() && settings_startup_.SilenceForThisRun) settings_startup_.SilenceForThisRun();
     // 21.
     ApplyDisplayMode();
 }
@@ -138,8 +125,7 @@ void TMainForm::Shutdown() {
     SLGMode = nullptr;
     // Saved once the screens are gone, so that what they restore on closing (the
     // gallery's skip-read setting) is what is saved.
-    SaveConfig();
-    if (&SceneHost() == &SettingsSceneHost()) SetSceneHost(nullptr);
+    if (settings_startup_.Shutdown) settings_startup_.Shutdown();
     ::SnapshotBitmap = nullptr;
     ::ThumbBitmap = nullptr;
     TModeForm::SnapshotBitmap = nullptr;
@@ -198,11 +184,10 @@ std::string TMainForm::CurVoice() const {
 }
 
 void TMainForm::ApplyDisplayMode() {
-    Settings.FullScreen = Config[kFullScreen] != 0;
-    Settings.EffectsOn = Config[kEffectsOn] != 0;
-    Sound->SetVoiceVolume(Config[kVoiceVolume]);
-    Sound->SetMusicVolume(Config[kMusicVolume]);
-    Sound->SetEffectVolume(Config[kEffectVolume]);
+    if (settings_startup_.Read) settings_startup_.Read(Settings);
+    Sound->SetVoiceVolume(Settings.VoiceVolume);
+    Sound->SetMusicVolume(Settings.MusicVolume);
+    Sound->SetEffectVolume(Settings.EffectVolume);
     // The client area stays 1024 × 600; full screen scales it onto a desktop-sized
     // borderless window, so the display mode and other windows are never touched.
     Platform().SetFullScreen(Settings.FullScreen);
@@ -385,7 +370,7 @@ void TMainForm::ShowDebugLabels() {
 void TMainForm::OpenStrategy() {
     // The main script names ("mainscr.txt", "mainsrf.txt") belong to the scene module;
     // the strategy screen's factory sets them when it opens the screen.
-    SLGMode = OpenTopScreen(TTopScreen::Strategy, RootMode);
+    SLGMode = OpenScreen(TScreen::Strategy, RootMode);
 }
 
 void TMainForm::RootStep() {
@@ -395,16 +380,16 @@ void TMainForm::RootStep() {
             root->State = 3;  // the first screen opens one frame later
             break;
         case 3:
-            OpenTopScreen(TTopScreen::Title, root);
+            OpenScreen(TScreen::Title, root);
             break;
         case 4:
-            if (OpenTopScreen(TTopScreen::PlayerSelection, root)) root->State = 9;
+            if (OpenScreen(TScreen::PlayerSelection, root)) root->State = 9;
             break;
         case 5:
             OpenStrategy();
             break;
         case 6:
-            OpenTopScreen(TTopScreen::Gallery, root);
+            OpenScreen(TScreen::RootGallery, root);
             break;
         case 8:
             Close();

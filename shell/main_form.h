@@ -35,16 +35,33 @@ constexpr int kCaptionHeight = 23;
 // The product title: application title and window caption.
 extern const char* const kProductTitle;
 
-// What ApplyDisplayMode applies (taken from the settings record, Config).
+// What ApplyDisplayMode applies (read from the player's settings).
 struct TDisplaySettings {
     bool FullScreen = false;
     bool EffectsOn = true;
     bool RestartMusic = false;  // the configuration screen asks for the music to restart
+    int VoiceVolume = 0, MusicVolume = 0, EffectVolume = 0;
+};
+
+// The player's settings and the gallery's list around the main window's life. The
+// game's are filled in by InstallGameParts; a test may hand in its own. Unset entries
+// do nothing (no settings file: the display settings stay as they are).
+struct TSettingsStartup {
+    // Once the archives are open: the gallery's list, the settings file of the game
+    // folder, and the scene host that reads them.
+    std::function<void(const std::string& game_dir)> Load;
+    // Without a sound device: the volumes read 0 for this run (the file keeps its own).
+    std::function<void()> SilenceForThisRun;
+    // The display settings and volumes as the settings give them.
+    std::function<void(TDisplaySettings&)> Read;
+    // Once the screens are gone: the settings are saved, the scene host taken back.
+    std::function<void()> Shutdown;
 };
 
 struct TStartOptions {
     std::vector<std::string> Args;  // the command line without the program name
     std::string GameDir = ".";      // the game folder: archives, loose folders, Save/
+    TSettingsStartup Settings;
 };
 
 class TMainForm : public TModeForm {
@@ -137,6 +154,7 @@ class TMainForm : public TModeForm {
     void Shutdown();
     void Guarded(const std::function<void()>& work);
 
+    TSettingsStartup settings_startup_;
     std::deque<int> steps_;
     bool active_ = true;
     bool closed_ = false;

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/abitmap.h"
 #include "platform/platform.h"
-#include "shell/abitmap.h"
 #include "shell/tobject.h"
 
 class TMode;

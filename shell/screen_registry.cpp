@@ -3,21 +3,25 @@
 #include <array>
 
 namespace {
-std::array<TScreenFactory, 4>& Factories() {
-    static std::array<TScreenFactory, 4> factories;
+std::array<TScreenFactory, kScreenCount>& Factories() {
+    static std::array<TScreenFactory, kScreenCount> factories;
     return factories;
 }
 }  // namespace
 
-void RegisterTopScreen(TTopScreen screen, TScreenFactory factory) {
+void RegisterScreen(TScreen screen, TScreenFactory factory) {
     Factories()[static_cast<size_t>(screen)] = std::move(factory);
 }
 
-bool TopScreenRegistered(TTopScreen screen) {
+bool ScreenAvailable(TScreen screen) {
     return static_cast<bool>(Factories()[static_cast<size_t>(screen)]);
 }
 
-TMode* OpenTopScreen(TTopScreen screen, TMode* owner) {
+TScreenFactory ScreenFactory(TScreen screen) {
+    return Factories()[static_cast<size_t>(screen)];
+}
+
+TMode* OpenScreen(TScreen screen, TMode* owner) {
     const TScreenFactory& factory = Factories()[static_cast<size_t>(screen)];
     return factory ? factory(owner) : nullptr;
 }

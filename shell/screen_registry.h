@@ -1,28 +1,40 @@
 #pragma once
-// The top-level screens the root mode opens (title, player selection, strategy,
-// gallery) are registered here by the modules that build them, each with a factory
-// that opens the screen over the given owner. A module registers with a static
-// TScreenRegistration in one of its source files; the game programs link the whole
-// core library, so such a file needs no other reference to be kept.
+// The screens one part of the game opens without knowing the module that builds them:
+// the top-level screens the root mode opens (title, player selection, strategy, the
+// gallery after the title), and the screens the title, the game menu and the strategy
+// keys open over themselves (the opening scene, save, load, gallery, settings). The
+// game registers a factory for each in one place (InstallGameParts); a factory opens
+// its screen over the given owner.
 //
-// While a screen is not registered, the root mode waits in its state with the window
-// open.
+// While a top-level screen is not registered, the root mode waits in its state with the
+// window open; a screen the title or the game menu would open is shown there as a
+// disabled button (and without an opening the title goes straight on to its menu).
 
 #include <functional>
 
 class TMode;
 
-enum class TTopScreen { Title, PlayerSelection, Strategy, Gallery };
+enum class TScreen {
+    // The root mode's screens.
+    Title,
+    PlayerSelection,
+    Strategy,
+    RootGallery,  // the gallery the root opens when the title hands back for it
+    // Opened over the title, the game menu or the strategy screen, which then waits in
+    // State -1.
+    OpeningScene,
+    SaveScreen,
+    LoadScreen,
+    Gallery,
+    Config,
+};
+constexpr int kScreenCount = static_cast<int>(TScreen::Config) + 1;
 
 using TScreenFactory = std::function<TMode*(TMode* owner)>;
 
-void RegisterTopScreen(TTopScreen screen, TScreenFactory factory);
-bool TopScreenRegistered(TTopScreen screen);
-// Opens the screen over `owner`; nil when no module registered it.
-TMode* OpenTopScreen(TTopScreen screen, TMode* owner);
-
-struct TScreenRegistration {
-    TScreenRegistration(TTopScreen screen, TScreenFactory factory) {
-        RegisterTopScreen(screen, std::move(factory));
-    }
-};
+// A nil factory takes the registration back.
+void RegisterScreen(TScreen screen, TScreenFactory factory);
+bool ScreenAvailable(TScreen screen);
+TScreenFactory ScreenFactory(TScreen screen);
+// Opens the screen over `owner`; nil when no factory is registered.
+TMode* OpenScreen(TScreen screen, TMode* owner);

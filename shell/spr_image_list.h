@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 class TSprImageList {
   public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 struct TChartSeries {
     std::string Name;  // Shift-JIS

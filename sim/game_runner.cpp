@@ -6,9 +6,10 @@
 #include <tuple>
 
 #include "adv/adv_mode.h"
+#include "app/game_parts.h"
 #include "combat/combat_dlg_mode.h"
+#include "dialogs/dialog_lines.h"
 #include "frontend/config_file.h"
-#include "frontend/dialog_lines.h"
 #include "media/log.h"
 #include "media/sjis.h"
 #include "platform/headless/headless_platform.h"
@@ -137,6 +138,7 @@ TGameResult TGameRunner::Play() {
     {
         TStartOptions start;
         start.Args = {"-auto"};
+        InstallGameParts(start);
         TMainForm form(start);
         Config[kEffectsOn] = 0;
         form.ApplyDisplayMode();

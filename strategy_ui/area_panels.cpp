@@ -5,10 +5,10 @@
 #include <string>
 
 #include "combat/area_links.h"
+#include "dialogs/confirm_dlg_mode.h"
+#include "dialogs/dialog_lines.h"
 #include "economy/economy_rules.h"
 #include "economy/product_dlg_mode.h"
-#include "frontend/confirm_dlg_mode.h"
-#include "frontend/dialog_lines.h"
 #include "media/font.h"
 #include "media/log.h"
 #include "media/sjis.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 // The colour of every area's inside on the index map (red, green and blue all 1).
 constexpr uint32_t kAreaSurfaceColour = 0x010101;

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 #include "strategy_ui/flood_fill.h"
 
 constexpr int kWeatherKinds = 5;

@@ -36,14 +36,3 @@ void ComputerOperationsStep(TSLGMode& mode) {
 void FactionPreparationStep(TSLGMode& mode) {
     PrepareFactionPhase(ModePlanningContext(mode));
 }
-
-namespace {
-
-[[maybe_unused]] const bool installed = [] {
-    SlgPhaseWork().ComputerProduction = ComputerProductionStep;
-    SlgPhaseWork().ComputerOperations = ComputerOperationsStep;
-    SlgPhaseWork().PrepareFactionPhase = FactionPreparationStep;
-    return true;
-}();
-
-}  // namespace

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "frontend/dialog_lines.h"
+#include "dialogs/dialog_lines.h"
 #include "media/log.h"
 #include "media/random.h"
 #include "media/sjis.h"

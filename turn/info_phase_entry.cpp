@@ -1,13 +1,10 @@
-// Installs the Info phase as the strategy mode's work for phase step 21: the
-// world's part, then the Info dialog over the strategy screen, whose answer the
-// mode turns into the hand-over of the collected messages.
-#include "frontend/info_dlg_mode.h"
+#include "turn/info_phase_entry.h"
+
+#include "dialogs/info_dlg_mode.h"
 #include "strategy_ui/strategy_screen.h"
 #include "turn/info_phase.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
-
-namespace {
 
 void InfoPhaseStep(TSLGMode& mode) {
     if (PlayerCamp == nullptr || PlayerCamp->Rec == nullptr) {
@@ -26,10 +23,3 @@ void InfoPhaseStep(TSLGMode& mode) {
     mode.SlgState = kSlgChild;
     OpenReportDialog(&mode);
 }
-
-[[maybe_unused]] const bool installed = [] {
-    SlgPhaseWork().InfoPhase = InfoPhaseStep;
-    return true;
-}();
-
-}  // namespace

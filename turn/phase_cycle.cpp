@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/dialog_lines.h"
+#include "dialogs/dialog_lines.h"
 #include "media/log.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"

@@ -1,5 +1,5 @@
-// The strategy mode: start-up, the codes its children hand back, the keys, and the
-// registration as the screen the root opens for a game.
+// The strategy mode: start-up, the codes its children hand back, and the keys of the
+// strategy screen.
 #include "turn/slg_mode.h"
 
 #include <string>
@@ -7,25 +7,20 @@
 
 #include "combat/area_links.h"
 #include "combat/move_orders.h"
-#include "frontend/confirm_dlg_mode.h"
-#include "frontend/dialog_lines.h"
+#include "dialogs/confirm_dlg_mode.h"
+#include "dialogs/dialog_lines.h"
 #include "media/log.h"
 #include "media/sjis.h"
 #include "script/game_state.h"
 #include "script/load_slot.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"
-#include "shell/screen_registry.h"
 #include "strategy_ui/strategy_screen.h"
 #include "turn/slg_phase_work.h"
 #include "turn/turn_rules.h"
 #include "world/tables.h"
 
 namespace {
-
-// The strategy screen the root opens for a new game (states 5 and 9) and a load.
-const TScreenRegistration kStrategyScreen(TTopScreen::Strategy,
-                                          [](TMode* owner) { return new TSLGMode(owner); });
 
 constexpr int kKeyE = 'E';
 
@@ -316,9 +311,4 @@ void TSLGMode::HandleChildCode(int32_t code) {
 void TSLGMode::KeyDown(TObject* Sender, int& Key, TShiftState Shift) {
     TMode::KeyDown(Sender, Key, Shift);
     if (Key == kKeyE) EndPlayerPhase();
-}
-
-TWorldCommandContext* WorldCommandContextOf(TMode* mode) {
-    auto* slg = dynamic_cast<TSLGMode*>(mode);
-    return slg != nullptr ? &slg->WorldContext : nullptr;
 }

@@ -122,7 +122,3 @@ class TSLGMode : public TMode {
 
     int32_t shown_phase_ = 0x7fffffff;
 };
-
-// The world commands' context of the strategy mode behind a scene (nullptr when
-// `mode` is no strategy mode).
-TWorldCommandContext* WorldCommandContextOf(TMode* mode);

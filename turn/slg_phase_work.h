@@ -1,8 +1,7 @@
 #pragma once
-// The work the strategy mode's phases hand to other parts of the game. Each part
-// installs its entry point here (from a static registration in its own source file,
-// or a test installs a stand-in); an entry that is not installed is skipped, with
-// the effect written next to it.
+// The work the strategy mode's phases hand to other parts of the game. The game
+// installs every entry in one place (InstallGameParts), a test may install stand-ins;
+// an entry that is not installed is skipped, with the effect written next to it.
 
 #include <functional>
 #include <memory>

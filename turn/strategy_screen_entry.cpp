@@ -1,6 +1,5 @@
-// Installs the strategy screen as the strategy mode's screen work: the mode creates
-// it when it loads its interface pictures and hands it the phase, the buttons' state
-// and the menus.
+#include "turn/strategy_screen_entry.h"
+
 #include "frontend/game_menu_mode.h"
 #include "script/script_vars.h"
 #include "strategy_ui/strategy_screen.h"
@@ -33,8 +32,9 @@ TStrategyHost HostOf(TSLGMode& mode) {
     return host;
 }
 
-const bool kScreenInstalled = [] {
-    TSlgPhaseWork& work = SlgPhaseWork();
+}  // namespace
+
+void InstallStrategyScreen(TSlgPhaseWork& work) {
     work.LoadScreen = [](TSLGMode& mode) {
         mode.StrategyScreen = std::make_unique<TStrategyScreen>(HostOf(mode));
         mode.StrategyScreen->Load();
@@ -51,7 +51,4 @@ const bool kScreenInstalled = [] {
     work.ShowUnitAgain = [](TSLGMode& mode) {
         if (mode.StrategyScreen) mode.StrategyScreen->ShowUnitAgain();
     };
-    return true;
-}();
-
-}  // namespace
+}

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/abitmap.h"
 #include "platform/platform.h"
-#include "shell/abitmap.h"
 
 class THeadlessPlatform : public TPlatform {
   public:

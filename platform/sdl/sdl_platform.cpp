@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 namespace {
 constexpr double kFramePeriodMs = 1000.0 / 60.0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/game_parts.h"
 #include "media/log.h"
 #include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
@@ -25,6 +26,9 @@ TEST(DemoComputerFactions, ComputerCampsArmThemselvesAndPlaceOrders) {
     if (getenv("AI_DEBUG")) SetDebugLogEnabled(true);
     THeadlessPlatform platform;
     SetPlatform(&platform);
+    TStartOptions options;
+    options.GameDir = game.string();
+    InstallGameParts(options);
     SlgPhaseWork() = TSlgPhaseWork{};
     SlgPhaseWork().ComputerProduction = ComputerProductionStep;
     std::map<int, int> ordered;  // units with an order after the operations planning
@@ -40,8 +44,6 @@ TEST(DemoComputerFactions, ComputerCampsArmThemselvesAndPlaceOrders) {
     AutoPlay = true;
     ScriptVars.fill(0);
     {
-        TStartOptions options;
-        options.GameDir = game.string();
         TMainForm form(options);
         form.SelectedHead = 0;
         form.RootMode->State = 5;

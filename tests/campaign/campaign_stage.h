@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 #include "world/world_loader.h"
 
 std::string StagePath(std::string_view archive, std::string_view name);

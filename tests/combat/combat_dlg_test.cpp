@@ -8,7 +8,7 @@
 #include <string>
 
 #include "combat/combat_dlg_mode.h"
-#include "frontend/dialog_lines.h"
+#include "dialogs/dialog_lines.h"
 #include "media/loose_files.h"
 #include "media/picture_writer.h"
 #include "media/sjis.h"

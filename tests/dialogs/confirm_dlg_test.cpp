@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
-#include "frontend/confirm_dlg_mode.h"
+#include "dialogs/confirm_dlg_mode.h"
 #include "media/text_draw.h"
 #include "shell/confirm_keys.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/dialog_lines.h"
+#include "dialogs/dialog_lines.h"
 #include "media/loose_files.h"
 #include "media/picture_writer.h"
 #include "media/sjis.h"

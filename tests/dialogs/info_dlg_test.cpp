@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
-#include "frontend/info_dlg_mode.h"
+#include "dialogs/info_dlg_mode.h"
 #include "media/text_draw.h"
 
 namespace {

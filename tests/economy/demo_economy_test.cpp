@@ -10,12 +10,13 @@
 #include <functional>
 #include <string>
 
+#include "app/game_parts.h"
+#include "dialogs/dialog_lines.h"
 #include "economy/build_dlg_mode.h"
 #include "economy/custom_dlg_mode.h"
 #include "economy/develop_dlg_mode.h"
 #include "economy/economy_rules.h"
 #include "economy/product_dlg_mode.h"
-#include "frontend/dialog_lines.h"
 #include "media/log.h"
 #include "media/picture_writer.h"
 #include "media/sjis.h"
@@ -36,13 +37,14 @@ class DemoEconomy : public ::testing::Test {
             GTEST_SKIP() << "no demo content built";
         SetErrorLogFile("");
         SetPlatform(&platform);
+        TStartOptions options;
+        options.GameDir = TARVEX_GAME_DIR;
+        InstallGameParts(options);
         saved_work = SlgPhaseWork();
         SlgPhaseWork().CreateScene = nullptr;  // the event points pass at once
         AutoPlay = false;
         ScriptVars.fill(0);
         std::filesystem::create_directories("economy-shots");
-        TStartOptions options;
-        options.GameDir = TARVEX_GAME_DIR;
         form = std::make_unique<TMainForm>(options);
         form->SelectedHead = 1;  // the first camp of the selection: Germany
         form->RootMode->State = 5;

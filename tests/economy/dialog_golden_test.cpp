@@ -8,12 +8,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/game_parts.h"
+#include "dialogs/dialog_lines.h"
 #include "economy/arms_detail_dlg_mode.h"
 #include "economy/build_dlg_mode.h"
 #include "economy/custom_dlg_mode.h"
 #include "economy/develop_dlg_mode.h"
 #include "economy/product_dlg_mode.h"
-#include "frontend/dialog_lines.h"
 #include "media/log.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/main_form.h"
@@ -34,6 +35,7 @@ class DialogGolden : public TTurnTest {
         SetPlatform(&platform);
         TStartOptions options;
         options.GameDir = TARVEX_GAME_DIR;
+        InstallGameParts(options);
         form = std::make_unique<TMainForm>(options);
         form->RootMode->State = 7;  // no screen of its own
         opener = new TRecordingMode(form->RootMode, "SlgMode");

@@ -3,13 +3,13 @@
 // completes in the Info phase, the refusals, and the codes handed back.
 #include <gtest/gtest.h>
 
+#include "dialogs/confirm_dlg_mode.h"
+#include "dialogs/dialog_lines.h"
 #include "economy/arms_detail_dlg_mode.h"
 #include "economy/build_dlg_mode.h"
 #include "economy/custom_dlg_mode.h"
 #include "economy/develop_dlg_mode.h"
 #include "economy/economy_commands.h"
-#include "frontend/confirm_dlg_mode.h"
-#include "frontend/dialog_lines.h"
 #include "media/sjis.h"
 #include "tests/economy/economy_fixture.h"
 #include "world/operations.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "frontend/dialog_lines.h"
+#include "dialogs/dialog_lines.h"
 #include "media/log.h"
 #include "media/loose_files.h"
 #include "media/picture_writer.h"

@@ -2,9 +2,9 @@
 // makes, the refusals, the production places, and the code it hands back.
 #include <gtest/gtest.h>
 
+#include "dialogs/dialog_lines.h"
 #include "economy/economy_rules.h"
 #include "economy/product_dlg_mode.h"
-#include "frontend/dialog_lines.h"
 #include "tests/economy/economy_fixture.h"
 #include "world/operations.h"
 #include "world/tables.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game_parts.h"
 #include "frontend/config_file.h"
-#include "frontend/front_screens.h"
 #include "media/log.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/abmp_sprite.h"
@@ -43,9 +43,10 @@ class FrontendTest : public ::testing::Test {
     FrontendTest() {
         SetErrorLogFile("");
         SetPlatform(&platform);
+        InstallGameParts(options);
         for (size_t i = 0; i < kScreens.size(); ++i) {
-            factories[i] = FrontScreenFactory(kScreens[i]);
-            RegisterFrontScreen(kScreens[i], nullptr);
+            factories[i] = ScreenFactory(kScreens[i]);
+            RegisterScreen(kScreens[i], nullptr);
         }
         // A game folder of the test's own (the settings file is written there), with
         // the demo archives.
@@ -56,7 +57,7 @@ class FrontendTest : public ::testing::Test {
             std::filesystem::create_symlink(std::string(TARVEX_GAME_DIR) + "/" + archive,
                                             game_dir + "/" + archive);
         // The root opens a stand-in for the strategy screen.
-        RegisterTopScreen(TTopScreen::Strategy, [this](TMode* owner) {
+        RegisterScreen(TScreen::Strategy, [this](TMode* owner) {
             auto* mode = new TAnsweringMode(owner, "SlgMode");
             strategies.push_back(mode);
             return mode;
@@ -67,23 +68,24 @@ class FrontendTest : public ::testing::Test {
     // the effects turned up.
     void Start() {
         form.reset();
-        form = std::make_unique<TMainForm>(TStartOptions{{}, game_dir});
+        options.GameDir = game_dir;
+        form = std::make_unique<TMainForm>(options);
         Config[kEffectsOn] = 1;
         Config[kMusicVolume] = Config[kEffectVolume] = TSoundSystem::kMaxVolume;
         form->ApplyDisplayMode();
     }
     ~FrontendTest() override {
         form.reset();
-        for (size_t i = 0; i < kScreens.size(); ++i) RegisterFrontScreen(kScreens[i], factories[i]);
-        RegisterTopScreen(TTopScreen::Strategy, nullptr);
+        for (size_t i = 0; i < kScreens.size(); ++i) RegisterScreen(kScreens[i], factories[i]);
+        RegisterScreen(TScreen::Strategy, nullptr);
         SetPlatform(nullptr);
         SkipEffects = false;
         std::filesystem::remove_all(game_dir);
     }
 
     // Registers a stand-in for `screen`; the screens it opens are collected in `opened`.
-    void Offer(TFrontScreen screen, const char* name) {
-        RegisterFrontScreen(screen, [this, name](TMode* owner) {
+    void Offer(TScreen screen, const char* name) {
+        RegisterScreen(screen, [this, name](TMode* owner) {
             auto* mode = new TAnsweringMode(owner, name);
             opened.push_back(mode);
             return mode;
@@ -137,11 +139,12 @@ class FrontendTest : public ::testing::Test {
         return dynamic_cast<T*>(form->CurMode);
     }
 
-    static constexpr std::array<TFrontScreen, 5> kScreens = {
-        TFrontScreen::OpeningScene, TFrontScreen::SaveScreen, TFrontScreen::LoadScreen,
-        TFrontScreen::Gallery, TFrontScreen::Config};
-    std::array<TFrontScreenFactory, 5> factories;  // the program's, put back at the end
+    static constexpr std::array<TScreen, 5> kScreens = {TScreen::OpeningScene, TScreen::SaveScreen,
+                                                        TScreen::LoadScreen, TScreen::Gallery,
+                                                        TScreen::Config};
+    std::array<TScreenFactory, 5> factories;  // the program's, put back at the end
     std::string game_dir;
+    TStartOptions options;
     THeadlessPlatform platform;
     std::unique_ptr<TMainForm> form;
     std::vector<TAnsweringMode*> opened;

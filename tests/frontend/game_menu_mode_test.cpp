@@ -26,9 +26,9 @@ class GameMenuTest : public FrontendTest {
 };
 
 TEST_F(GameMenuTest, EachEntryAnswersItsCode) {
-    Offer(TFrontScreen::SaveScreen, "SaveLoadMode");
-    Offer(TFrontScreen::LoadScreen, "SaveLoadMode");
-    Offer(TFrontScreen::Config, "ConfigMode");
+    Offer(TScreen::SaveScreen, "SaveLoadMode");
+    Offer(TScreen::LoadScreen, "SaveLoadMode");
+    Offer(TScreen::Config, "ConfigMode");
     for (int entry = 1; entry <= 5; ++entry) {
         SCOPED_TRACE(entry);
         form->PlaySE(0);

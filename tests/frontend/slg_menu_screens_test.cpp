@@ -11,13 +11,12 @@
 namespace {
 
 TEST_F(FrontendTest, MenuSettingsOpenTheConfigurationOverTheStrategyMode) {
-    RegisterFrontScreen(TFrontScreen::Config, factories[4]);  // the program's own
+    RegisterScreen(TScreen::Config, factories[4]);  // the program's own
     Iterate();
     auto* slg = new TSLGMode(Root());
     slg->SlgState = kSlgIdle;
-    // The strategy mode's hook is the menu's.
+    // The strategy mode's hook, as the game installs it.
     ASSERT_TRUE(SlgPhaseWork().GameMenuAction != nullptr);
-    EXPECT_EQ(*SlgPhaseWork().GameMenuAction.target<void (*)(TSLGMode&, int)>(), &OpenMenuScreen);
     SlgPhaseWork().GameMenuAction(*slg, 3);
     EXPECT_EQ(slg->SlgState, kSlgChild);
     ASSERT_EQ(form->CurMode->ModeName, "ConfigMode");
@@ -33,7 +32,8 @@ TEST_F(FrontendTest, MenuEntriesWithoutTheirScreenOpenNothing) {
     auto* slg = new TSLGMode(Root());
     slg->SlgState = kSlgIdle;
     for (int entry : {1, 2, 3, 20}) {
-        OpenMenuScreen(*slg, entry);
+        EXPECT_EQ(OpenMenuScreen(slg, entry), nullptr);
+        SlgPhaseWork().GameMenuAction(*slg, entry);
         EXPECT_EQ(form->CurMode, slg);
         EXPECT_EQ(slg->SlgState, kSlgIdle);
     }

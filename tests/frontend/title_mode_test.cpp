@@ -57,7 +57,7 @@ class TitleTest : public FrontendTest {
 };
 
 TEST_F(TitleTest, FirstVisitPlaysTheLogosThenTheOpeningThenTheMenu) {
-    Offer(TFrontScreen::OpeningScene, "AdvMode");
+    Offer(TScreen::OpeningScene, "AdvMode");
     TTitleMode* title = OpenTitle();
     EXPECT_EQ(title->ModeName, "TitleMode");
     EXPECT_FALSE(form->Screen->AlwaysRedraw);
@@ -121,7 +121,7 @@ TEST_F(TitleTest, FirstVisitPlaysTheLogosThenTheOpeningThenTheMenu) {
 }
 
 TEST_F(TitleTest, SecondVisitGoesStraightToTheMenu) {
-    Offer(TFrontScreen::OpeningScene, "AdvMode");
+    Offer(TScreen::OpeningScene, "AdvMode");
     form->TitleShown = true;
     TTitleMode* title = OpenTitle();
     Iterate(3);
@@ -134,7 +134,7 @@ TEST_F(TitleTest, SecondVisitGoesStraightToTheMenu) {
 }
 
 TEST_F(TitleTest, TheOpeningSceneOfTheDemoPlaysAndARightClickEndsIt) {
-    RegisterFrontScreen(TFrontScreen::OpeningScene, factories[0]);  // the program's own
+    RegisterScreen(TScreen::OpeningScene, factories[0]);  // the program's own
     TTitleMode* title = OpenTitle();
     ASSERT_GE(RunUntil([&] { return title->State == kStateChildRunning; }, 20000, 101), 0);
     ASSERT_EQ(form->CurMode->ModeName, "AdvMode");
@@ -232,7 +232,7 @@ TEST_F(TitleTest, LoadScreenAnswers) {
         SCOPED_TRACE(c.code);
         opened.clear();
         Start();
-        Offer(TFrontScreen::LoadScreen, "SaveLoadMode");
+        Offer(TScreen::LoadScreen, "SaveLoadMode");
         TTitleMode* title = ToMenu();
         ClickOn(title->Buttons[1]);
         ASSERT_EQ(opened.size(), 1u);
@@ -258,7 +258,7 @@ TEST_F(TitleTest, LoadScreenAnswers) {
 }
 
 TEST_F(TitleTest, SettingsOpensTheConfigurationScreenAndItsCloseLeavesTheTitleIdle) {
-    RegisterFrontScreen(TFrontScreen::Config, factories[4]);  // the program's own
+    RegisterScreen(TScreen::Config, factories[4]);  // the program's own
     TTitleMode* title = ToMenu();
     ASSERT_TRUE(title->Buttons[3]->Enabled);
     ClickOn(title->Buttons[3]);
@@ -274,7 +274,7 @@ TEST_F(TitleTest, SettingsOpensTheConfigurationScreenAndItsCloseLeavesTheTitleId
 }
 
 TEST_F(TitleTest, TheOffScreenGalleryButtonOpensTheGallery) {
-    Offer(TFrontScreen::Gallery, "gALLERYMode");
+    Offer(TScreen::Gallery, "gALLERYMode");
     TTitleMode* title = ToMenu();
     TButtonSprite* gallery = title->Buttons[2];
     EXPECT_EQ(gallery->X, 1848);

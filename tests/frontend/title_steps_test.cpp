@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/step_driver.h"
 #include "frontend_fixture.h"
-#include "platform/headless/step_driver.h"
 
 namespace {
 

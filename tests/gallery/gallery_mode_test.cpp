@@ -12,6 +12,7 @@
 #include <string>
 
 #include "adv/adv_mode.h"
+#include "app/game_parts.h"
 #include "frontend/cg_list.h"
 #include "frontend/config_file.h"
 #include "media/log.h"
@@ -78,6 +79,7 @@ class GalleryScreen : public ::testing::Test {
         SetDefaultSettings(ProgramSettings());
         TStartOptions options;
         options.GameDir = dir.string();
+        InstallGameParts(options);
         form = std::make_unique<TMainForm>(options);
         SetDefaultSettings(ProgramSettings());
     }
@@ -132,7 +134,7 @@ class GalleryScreen : public ::testing::Test {
 };
 
 TEST_F(GalleryScreen, TheRootsGalleryStateOpensIt) {
-    ASSERT_TRUE(TopScreenRegistered(TTopScreen::Gallery));
+    ASSERT_TRUE(ScreenAvailable(TScreen::RootGallery));
     form->RootMode->State = 6;
     form->RootStep();
     ASSERT_NE(form->CurMode, form->RootMode);

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 namespace {
 

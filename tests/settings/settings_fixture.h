@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/game_parts.h"
+#include "dialogs/dialog_lines.h"
 #include "frontend/config_file.h"
-#include "frontend/dialog_lines.h"
 #include "media/log.h"
 #include "media/picture_writer.h"
 #include "platform/headless/headless_platform.h"
@@ -54,6 +55,7 @@ class SettingsTest : public ::testing::Test {
         platform.SetAudioDeviceAvailable(audio_device);
         TStartOptions options;
         options.GameDir = dir.string();
+        InstallGameParts(options);
         form = std::make_unique<TMainForm>(options);
     }
 

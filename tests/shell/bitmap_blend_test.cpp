@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "shell/abitmap.h"
-#include "shell/abitmap_rows.h"
+#include "platform/abitmap.h"
+#include "platform/abitmap_rows.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "frontend/config_file.h"
+#include "frontend/settings_startup.h"
 #include "media/log.h"
 #include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
@@ -46,8 +47,8 @@ class MainFormTest : public ::testing::Test {
         dir = std::filesystem::temp_directory_path() /
               ("tarvex-main-form-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        for (TTopScreen s : kScreens) {
-            RegisterTopScreen(s, [this, s](TMode* owner) {
+        for (TScreen s : kScreens) {
+            RegisterScreen(s, [this, s](TMode* owner) {
                 static const char* names[] = {"TitleMode", "SelHeadTutor", "SlgMode",
                                               "gALLERYMode"};
                 auto* screen = new TFakeScreen(owner, names[static_cast<int>(s)]);
@@ -58,7 +59,7 @@ class MainFormTest : public ::testing::Test {
     }
     ~MainFormTest() override {
         form.reset();
-        for (TTopScreen s : kScreens) RegisterTopScreen(s, nullptr);
+        for (TScreen s : kScreens) RegisterScreen(s, nullptr);
         SetPlatform(nullptr);
         std::filesystem::remove_all(dir);
         SkipEffects = false;
@@ -69,6 +70,7 @@ class MainFormTest : public ::testing::Test {
         TStartOptions options;
         options.Args = std::move(args);
         options.GameDir = dir.string();
+        options.Settings = GameSettingsStartup();
         form = std::make_unique<TMainForm>(options);
     }
     TFakeScreen* Current() { return dynamic_cast<TFakeScreen*>(form->CurMode); }
@@ -76,8 +78,8 @@ class MainFormTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) form->Iterate();
     }
 
-    static constexpr TTopScreen kScreens[] = {TTopScreen::Title, TTopScreen::PlayerSelection,
-                                              TTopScreen::Strategy, TTopScreen::Gallery};
+    static constexpr TScreen kScreens[] = {TScreen::Title, TScreen::PlayerSelection,
+                                           TScreen::Strategy, TScreen::RootGallery};
     THeadlessPlatform platform;
     std::filesystem::path dir;
     std::unique_ptr<TMainForm> form;
@@ -147,7 +149,7 @@ TEST_F(MainFormTest, TheFirstScreenOpensOnTheSecondFrame) {
 }
 
 TEST_F(MainFormTest, WithoutARegisteredTitleTheRootWaitsWithTheWindowOpen) {
-    RegisterTopScreen(TTopScreen::Title, nullptr);
+    RegisterScreen(TScreen::Title, nullptr);
     Start();
     Iterate(5);
     EXPECT_EQ(form->RootMode->State, 3);

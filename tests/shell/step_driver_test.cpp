@@ -1,6 +1,6 @@
 // The headless driver: step files run against the real main window.
 
-#include "platform/headless/step_driver.h"
+#include "app/step_driver.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -50,7 +50,7 @@ class StepDriver : public ::testing::Test {
         dir = std::filesystem::temp_directory_path() /
               ("tarvex-driver-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        RegisterTopScreen(TTopScreen::Title, [](TMode* owner) { return new TDriverTitle(owner); });
+        RegisterScreen(TScreen::Title, [](TMode* owner) { return new TDriverTitle(owner); });
         TStartOptions options;
         options.GameDir = dir.string();
         form = std::make_unique<TMainForm>(options);
@@ -59,7 +59,7 @@ class StepDriver : public ::testing::Test {
     ~StepDriver() override {
         driver.reset();
         form.reset();
-        RegisterTopScreen(TTopScreen::Title, nullptr);
+        RegisterScreen(TScreen::Title, nullptr);
         SetPlatform(nullptr);
         std::filesystem::remove_all(dir);
     }

@@ -11,9 +11,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/game_parts.h"
+#include "app/step_driver.h"
 #include "media/log.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/step_driver.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"
 #include "shell/session_recorder.h"
@@ -51,6 +52,7 @@ TSession RunSession(const fs::path& dir, const std::string& steps, std::ostream*
         TStartOptions options;
         options.Args = {"-auto"};
         options.GameDir = dir.string();
+        InstallGameParts(options);
         std::unique_ptr<TSessionRecorder> recorder;
         TMainForm form(options);
         if (record != nullptr) {

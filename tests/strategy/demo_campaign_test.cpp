@@ -6,6 +6,7 @@
 #include <memory>
 #include <numeric>
 
+#include "app/game_parts.h"
 #include "media/log.h"
 #include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
@@ -23,12 +24,13 @@ TEST(DemoCampaign, ComputerPlaysThreeTurns) {
     SetErrorLogFile("");
     THeadlessPlatform platform;
     SetPlatform(&platform);
+    TStartOptions options;
+    options.GameDir = game.string();
+    InstallGameParts(options);
     SlgPhaseWork() = TSlgPhaseWork{};
     AutoPlay = true;
     ScriptVars.fill(0);
     {
-        TStartOptions options;
-        options.GameDir = game.string();
         TMainForm form(options);
         form.SelectedHead = 0;
         form.NewGameSeed = 1234;

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/confirm_dlg_mode.h"
-#include "frontend/dialog_lines.h"
+#include "app/game_parts.h"
+#include "dialogs/confirm_dlg_mode.h"
+#include "dialogs/dialog_lines.h"
 #include "media/log.h"
 #include "media/loose_files.h"
 #include "media/picture_writer.h"
@@ -67,6 +68,7 @@ class PhaseCycle : public ::testing::Test {
         WritePictures(dir / "graph");
         TStartOptions options;
         options.GameDir = dir.string();
+        InstallGameParts(options);
         form = std::make_unique<TMainForm>(options);
         SetResourceRoot(dir.string());
         TSlgPhaseWork& work = SlgPhaseWork();
@@ -218,7 +220,7 @@ TEST_F(PhaseCycle, MinorCampSurrendersOnceWhenItsCapitalFalls) {
         if (ScriptVars[kVarEventPoint] != 0 || ScriptVars[kVarTurn] != 1) return;
         TScriptLine line;
         SplitLine("CHANGEAREA RedCity Blue", line);
-        RunWorldCommand(*WorldCommandContextOf(&slg), line);
+        RunWorldCommand(dynamic_cast<TSLGMode&>(slg).WorldContext, line);
     };
     script_messages = {};
     StartGame();
@@ -247,7 +249,7 @@ TEST_F(PhaseCycle, ScriptMessagesComeBeforeSurrenders) {
         if (ScriptVars[kVarEventPoint] != 6) return;
         TScriptLine line;
         SplitLine("CHANGEAREA RedCity Blue", line);
-        RunWorldCommand(*WorldCommandContextOf(&slg), line);
+        RunWorldCommand(dynamic_cast<TSLGMode&>(slg).WorldContext, line);
         script_messages = {"from the script"};
     };
     StartGame();
@@ -420,7 +422,7 @@ TEST_F(PhaseCycle, ScriptMoveOrdersGoThroughTheMovementRules) {
     ASSERT_TRUE(RunUntil([&] { return Slg()->SlgPhase == kPhasePrepare; }));
     TScriptLine line;
     SplitLine("COMMANDEACHBUTAI BlueCity Blue Rifles RedCity", line);
-    ASSERT_TRUE(RunWorldCommand(*WorldCommandContextOf(Slg()), line));
+    ASSERT_TRUE(RunWorldCommand(Slg()->WorldContext, line));
     const int red_city = Slg()->World.FindAreaObj("RedCity")->Index;
     int ordered = 0;
     for (const TButai* unit : Slg()->World.AllButai) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "adv/adv_mode.h"
+#include "app/game_parts.h"
 #include "media/log.h"
 #include "media/picture_writer.h"
 #include "platform/headless/headless_platform.h"
@@ -38,7 +39,10 @@ class StrategyScreenTest : public ::testing::Test {
             std::filesystem::create_symlink(std::string(TARVEX_GAME_DIR) + "/" + archive,
                                             game_dir + "/" + archive);
         SetScreenshotFolder(game_dir + "/Save");
-        form = std::make_unique<TMainForm>(TStartOptions{{}, game_dir});
+        TStartOptions options;
+        options.GameDir = game_dir;
+        InstallGameParts(options);
+        form = std::make_unique<TMainForm>(options);
     }
     ~StrategyScreenTest() override {
         form.reset();

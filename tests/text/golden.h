@@ -10,7 +10,7 @@
 #include <string>
 
 #include "media/picture_writer.h"
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 inline std::string GoldenPath(const std::string& name, const std::string& folder = "text") {
     return std::string(TARVEX_TEST_DATA) + "/" + folder + "/" + name + ".png";

@@ -12,7 +12,6 @@
 #include "media/sjis.h"
 #include "media/text_draw.h"
 #include "platform/headless/headless_platform.h"
-#include "script/script_vars.h"
 
 namespace {
 
@@ -101,7 +100,7 @@ TEST_F(MessageTextTest, MarkReservesSpaceAndWaitWaits) {
 }
 
 TEST_F(MessageTextTest, VariableCodeDrawsScriptVariable1107) {
-    ScriptVars[1107] = -305;
+    state_.ReadVariable = [](int number) { return number == 1107 ? -305 : 0; };
     Type("&V07");
     TFont font = state_.Font;
     EXPECT_EQ(state_.PenX, 38 + TextWidth("-305", font));

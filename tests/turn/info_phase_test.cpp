@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/dialog_lines.h"
+#include "dialogs/dialog_lines.h"
 #include "media/random.h"
 #include "media/sjis.h"
 #include "script/script_vars.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 namespace artgen {
 

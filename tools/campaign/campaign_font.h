@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 namespace campaign {
 

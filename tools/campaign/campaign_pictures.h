@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 #include "tools/campaign/campaign_map.h"
 
 namespace campaign {

@@ -3,7 +3,7 @@
 
 #include <immintrin.h>
 
-#include "shell/abitmap_rows.h"
+#include "platform/abitmap_rows.h"
 
 namespace bitmap_rows {
 

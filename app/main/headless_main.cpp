@@ -1,5 +1,5 @@
 // tarvex-headless [--game DIR] [--option OPTION] STEPS: the game on the headless back
-// end, driven by a step file (see platform/headless/step_driver.h). OPTION is the
+// end, driven by a step file (see app/step_driver.h). OPTION is the
 // game's one command-line option ("-debug", "-auto"). Files the steps write are named
 // from the folder the driver was started in.
 
@@ -10,8 +10,9 @@
 #include <iostream>
 #include <string>
 
-#include "platform/headless/step_driver.h"
-#include "program_entry.h"
+#include "app/game_parts.h"
+#include "app/main/program_entry.h"
+#include "app/step_driver.h"
 
 int main(int argc, char** argv) {
     std::string game_dir = ".", steps;
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     return RunReportingErrors([&] {
         THeadlessPlatform platform;
         SetPlatform(&platform);
+        InstallGameParts(options);
         int code = 0;
         {
             TMainForm form(options);

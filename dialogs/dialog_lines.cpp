@@ -1,4 +1,4 @@
-#include "frontend/dialog_lines.h"
+#include "dialogs/dialog_lines.h"
 
 #include "shell/main_form.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/main/program_entry.h"
 #include "media/game_storages.h"
 #include "media/log.h"
 #include "media/picture_writer.h"
 #include "media/sjis.h"
-#include "program_entry.h"
 #include "sim/area_chart.h"
 #include "sim/game_runner.h"
 #include "sim/sim_options.h"

@@ -1,6 +1,6 @@
-#include "frontend/dialog_sprites.h"
+#include "dialogs/dialog_sprites.h"
 
-#include "frontend/dialog_lines.h"
+#include "dialogs/dialog_lines.h"
 #include "platform/platform.h"
 #include "shell/main_form.h"
 

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/game_parts.h"
+#include "app/main/program_entry.h"
 #include "platform/common/instance_lock.h"
 #include "platform/sdl/sdl_platform.h"
-#include "program_entry.h"
 #include "shell/main_form.h"
 #include "shell/session_recorder.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
             recorder = std::make_unique<TSessionRecorder>(record_file, platform.ClockSeed(),
                                                           platform.Ticks(), note);
         }
+        InstallGameParts(options);
         int code = 0;
         {
             TMainForm form(options);

@@ -1,4 +1,4 @@
-#include "platform/headless/step_driver.h"
+#include "app/step_driver.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
-#include "frontend/info_dlg_mode.h"
+#include "dialogs/info_dlg_mode.h"
 
 #include <algorithm>
 
-#include "frontend/dialog_lines.h"
-#include "frontend/dialog_sprites.h"
+#include "dialogs/dialog_lines.h"
+#include "dialogs/dialog_sprites.h"
 #include "media/font.h"
 #include "media/text_draw.h"
 #include "shell/abmp_sprite.h"

@@ -1,9 +1,9 @@
-#include "shell/abitmap.h"
+#include "platform/abitmap.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "shell/abitmap_rows.h"
+#include "platform/abitmap_rows.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
