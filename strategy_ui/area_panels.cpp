@@ -7,6 +7,9 @@
 #include "combat/area_links.h"
 #include "dialogs/confirm_dlg_mode.h"
 #include "dialogs/dialog_lines.h"
+#include "economy/build_dlg_mode.h"
+#include "economy/custom_dlg_mode.h"
+#include "economy/develop_dlg_mode.h"
 #include "economy/economy_rules.h"
 #include "economy/product_dlg_mode.h"
 #include "media/font.h"
@@ -311,10 +314,17 @@ void TStrategyScreen::DisplayInstDetail(TArea& area, int slot) {
         EconomyToolsOpen(area, *PlayerCamp, Phase() == 2)) {
         if (OffersBuild(inst))
             OfferTool(InstTools[0], "Btn_tl_Blt.jpg",
-                      SJ("建設　　　　　　　　建物をアップグレード"), nullptr);
+                      SJ("建設　　　　　　　　建物をアップグレード"), [this, &inst] {
+                          if (host_.ChildOpened) host_.ChildOpened();
+                          OpenBuildDialog(Mode(), inst);
+                      });
         if (OffersDevelop(inst)) {
             OfferTool(InstTools[1], "Btn_tl_Devl.jpg", SJ("開発　　　　　　　　新兵器を開発します"),
-                      nullptr);
+                      [this, &inst] {
+                          if (PlayerCamp == nullptr) return;
+                          if (host_.ChildOpened) host_.ChildOpened();
+                          OpenDevelopDialog(Mode(), *PlayerCamp, inst);
+                      });
         } else if (OffersProduce(inst)) {
             OfferTool(InstTools[1], "Btn_tl_Prod.jpg", SJ("生産　　　　　　　　部隊を生産します"),
                       [this, &inst] {
@@ -474,7 +484,13 @@ void TStrategyScreen::DisplayButaiDetail(int position) {
     if (prepare && OrderArmsIndex >= 0 && unit->Field252 == 0 &&
         OffersModify(*unit, SelectedUnits(), *PlayerCamp))
         OfferTool(UnitTools[2], "Btn_tl_Cust.jpg", SJ("改造　　　　　　　　部隊を改造します"),
-                  nullptr);
+                  [this] {
+                      // The dialog is for the first selected unit of the area list.
+                      std::vector<TButai*> selected = SelectedUnits();
+                      if (selected.empty()) return;
+                      if (host_.ChildOpened) host_.ChildOpened();
+                      OpenCustomDialog(Mode(), *selected.front(), selected);
+                  });
     if (prepare && OffersScrap(*unit, *PlayerCamp))
         OfferTool(UnitTools[3], "Btn_tl_Trash.jpg", SJ("破棄　　　　　　　　部隊を破棄します"),
                   [this] {

@@ -1,7 +1,8 @@
 // The player's economy in the assembled game on the demo campaign (without its
 // scenes): in the first Prepare phase the player produces a unit in Berlin, starts a
 // development, modifies a unit and upgrades an installation through the dialogs over
-// the strategy mode; each dialog's answer goes through the mode's own dispatcher, and
+// the strategy mode, each opened by its tool button on the strategy screen's panels;
+// each dialog's answer goes through the mode's own dispatcher, and
 // after the turns each result is in the world. Screenshots of the dialogs are written
 // to economy-shots/ in the folder the test runs in (the build's tests folder).
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"
+#include "strategy_ui/strategy_screen.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
 #include "turn/turn_rules.h"
@@ -75,6 +77,31 @@ class DemoEconomy : public ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) form->Iterate();
     }
+    // A click as a person makes it: the pointer arrives, a frame, press and release.
+    void ClickAt(int x, int y) {
+        platform.PushMouse(TInputEvent::Kind::MouseMove, x, y);
+        form->ProcessInput();
+        Frames(1);
+        platform.PushMouse(TInputEvent::Kind::MouseDown, x, y);
+        platform.PushMouse(TInputEvent::Kind::MouseUp, x, y);
+        form->ProcessInput();
+        Frames(1);
+    }
+    void ClickSprite(const TModeSprite* sprite) { ClickAt(sprite->X + 12, sprite->Y + 12); }
+    TStrategyScreen& Screen() { return *Slg()->StrategyScreen; }
+    // Shows the area on the panels as a click on the map does, then clicks the icon of
+    // its installation `inst`.
+    void ChooseInst(TArea& area, const TInst& inst) {
+        Screen().SelectArea(area.Index);
+        ClickSprite(Screen().SlotIcons[static_cast<size_t>(inst.SlotIndex)]);
+        ASSERT_EQ(Screen().ShownInst, &inst);
+    }
+    // The dialog the tool button opened, of type T.
+    template <class T>
+    T* Opened() {
+        Frames(1);
+        return dynamic_cast<T*>(form->CurMode);
+    }
     void Shot(const std::string& name) {
         Frames(1);
         SavePng(platform.WindowImage(), "economy-shots/" + name + ".png");
@@ -109,9 +136,10 @@ TEST_F(DemoEconomy, TheFirstTurnsEconomyOfANewPlayer) {
     TInst* factory = SlotOfType(*berlin, "工場");
     ASSERT_NE(factory, nullptr);
     ASSERT_TRUE(OffersProduce(*factory));
-    slg.WaitForChild();
-    TProductDlgMode* product = OpenProductDialog(slg, *factory);
-    Frames(1);
+    ChooseInst(*berlin, *factory);
+    ClickSprite(Screen().InstTools[1]);
+    TProductDlgMode* product = Opened<TProductDlgMode>();
+    ASSERT_NE(product, nullptr);
     ASSERT_FALSE(product->Candidates().empty());
     product->ClickRow(0);
     const int made_arms = product->ShownArms();
@@ -129,9 +157,10 @@ TEST_F(DemoEconomy, TheFirstTurnsEconomyOfANewPlayer) {
     TInst* lab = SlotOfType(*berlin, "研究所");
     ASSERT_NE(lab, nullptr);
     ASSERT_TRUE(OffersDevelop(*lab));
-    slg.WaitForChild();
-    TDevelopDlgMode* develop = OpenDevelopDialog(slg, *PlayerCamp, *lab);
-    Frames(1);
+    ChooseInst(*berlin, *lab);
+    ClickSprite(Screen().InstTools[1]);
+    TDevelopDlgMode* develop = Opened<TDevelopDlgMode>();
+    ASSERT_NE(develop, nullptr);
     const int rocket = FindArms(SJ("ネーベルヴェルファー"));
     const auto& list = develop->Candidates();
     const auto at = std::find(list.begin(), list.end(), rocket);
@@ -148,9 +177,10 @@ TEST_F(DemoEconomy, TheFirstTurnsEconomyOfANewPlayer) {
     TInst* airfield = SlotOfType(*berlin, "飛行場");
     ASSERT_NE(airfield, nullptr);
     ASSERT_TRUE(OffersBuild(*airfield));
-    slg.WaitForChild();
-    TBuildDlgMode* build = OpenBuildDialog(slg, *airfield);
-    Frames(1);
+    ChooseInst(*berlin, *airfield);
+    ClickSprite(Screen().InstTools[0]);
+    TBuildDlgMode* build = Opened<TBuildDlgMode>();
+    ASSERT_NE(build, nullptr);
     ASSERT_FALSE(build->Targets().empty());
     build->ChooseTarget(0);
     const TInstRec& target = InstTypeTable[static_cast<size_t>(build->Targets()[0])];
@@ -167,9 +197,18 @@ TEST_F(DemoEconomy, TheFirstTurnsEconomyOfANewPlayer) {
         if (unit->Camp == PlayerCamp && unit->Arms->Name.View() == SJ("III号戦車")) tanks = unit;
     ASSERT_NE(tanks, nullptr);
     ASSERT_TRUE(OffersModify(*tanks, {tanks}, *PlayerCamp));
-    slg.WaitForChild();
-    TCustomDlgMode* custom = OpenCustomDialog(slg, *tanks, {tanks});
-    Frames(1);
+    Screen().SelectArea(paris->Index);
+    // Select the tanks by their tag: a click on another own unit's tag is taken back.
+    for (TButtonSprite* tag : Screen().UnitTags) {
+        if (!tag->Visible || tanks->CheckMark != 0) continue;
+        ClickSprite(tag);
+        if (tanks->CheckMark == 0) ClickSprite(tag);
+    }
+    ASSERT_EQ(tanks->CheckMark, 1);
+    ClickSprite(Screen().UnitTools[2]);
+    TCustomDlgMode* custom = Opened<TCustomDlgMode>();
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(&custom->Unit, tanks);
     ASSERT_FALSE(custom->Targets().empty());
     custom->ChooseTarget(0);
     const int refit = custom->Targets()[0].ArmsIndex;
@@ -198,7 +237,14 @@ TEST_F(DemoEconomy, TheFirstTurnsEconomyOfANewPlayer) {
     EXPECT_EQ(airfield->Rec.TypeName.View(), target.TypeName.View());
     EXPECT_EQ(tanks->ArmsIndex, refit);
     EXPECT_EQ(tanks->State, kStateStandby);
-    Shot("after");
+    // The results on the panels: Berlin with its new unit and upgraded airfield, the
+    // airfield's panel, and Paris with its assault guns.
+    Screen().SelectArea(berlin->Index);
+    Shot("after-berlin");
+    ClickSprite(Screen().SlotIcons[static_cast<size_t>(airfield->SlotIndex)]);
+    Shot("after-berlin-airfield");
+    Screen().SelectArea(paris->Index);
+    Shot("after-paris");
 }
 
 }  // namespace
