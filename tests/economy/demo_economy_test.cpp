@@ -3,8 +3,8 @@
 // development, modifies a unit and upgrades an installation through the dialogs over
 // the strategy mode, each opened by its tool button on the strategy screen's panels;
 // each dialog's answer goes through the mode's own dispatcher, and
-// after the turns each result is in the world. Screenshots of the dialogs are written
-// to economy-shots/ in the folder the test runs in (the build's tests folder).
+// after the turns each result is in the world. Screenshots of the dialogs and of the
+// panels afterwards are written to economy-shots/ in the build folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +32,11 @@
 
 namespace {
 
+// Beside the game folder, in the build folder (never in the sources).
+std::string ShotFolder() {
+    return (std::filesystem::path(TARVEX_GAME_DIR).parent_path() / "economy-shots").string();
+}
+
 class DemoEconomy : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -46,7 +51,7 @@ class DemoEconomy : public ::testing::Test {
         SlgPhaseWork().CreateScene = nullptr;  // the event points pass at once
         AutoPlay = false;
         ScriptVars.fill(0);
-        std::filesystem::create_directories("economy-shots");
+        std::filesystem::create_directories(ShotFolder());
         form = std::make_unique<TMainForm>(options);
         form->SelectedHead = 1;  // the first camp of the selection: Germany
         form->RootMode->State = 5;
@@ -104,7 +109,7 @@ class DemoEconomy : public ::testing::Test {
     }
     void Shot(const std::string& name) {
         Frames(1);
-        SavePng(platform.WindowImage(), "economy-shots/" + name + ".png");
+        SavePng(platform.WindowImage(), ShotFolder() + "/" + name + ".png");
     }
     TInst* SlotOfType(TArea& area, const char* type) {
         for (TInst* inst : area.Slots)
