@@ -108,6 +108,8 @@ void TMapPainter::Load(TMapPictures pictures) {
 
 TMapPainter::TStamp TMapPainter::MakeStamp(const TABitmap& picture) {
     TStamp stamp;
+    stamp.Width = picture.Width();
+    stamp.Height = picture.Height();
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x) {
             const uint32_t p = picture.Pixel(x, y);
@@ -115,7 +117,7 @@ TMapPainter::TStamp TMapPainter::MakeStamp(const TABitmap& picture) {
             const int w = t / 2 + 1;
             if (w == 128) continue;  // fully see-through: the target stays as it is
             const int s = 128 - w;
-            stamp.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y),
+            stamp.Pixels.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y),
                              static_cast<uint16_t>(w), static_cast<uint16_t>(s * PixelBlue(p)),
                              static_cast<uint16_t>(s * PixelGreen(p)),
                              static_cast<uint16_t>(s * PixelRed(p))});
@@ -124,14 +126,20 @@ TMapPainter::TStamp TMapPainter::MakeStamp(const TABitmap& picture) {
 }
 
 void TMapPainter::DrawStamp(TABitmap& target, int x, int y, const TStamp& stamp) {
-    for (const TStampPixel& p : stamp) {
-        const int tx = x + p.X, ty = y + p.Y;
-        if (!target.Contains(tx, ty)) continue;
-        uint32_t& d = target.Scanline(ty)[tx];
-        const uint32_t b = (p.Blue + p.Weight * PixelBlue(d)) / 128;
-        const uint32_t g = (p.Green + p.Weight * PixelGreen(d)) / 128;
-        const uint32_t r = (p.Red + p.Weight * PixelRed(d)) / 128;
+    const auto blend = [](uint32_t& d, const TStampPixel& p) {
+        const uint32_t b = (p.Blue + p.Weight * PixelBlue(d)) >> 7;
+        const uint32_t g = (p.Green + p.Weight * PixelGreen(d)) >> 7;
+        const uint32_t r = (p.Red + p.Weight * PixelRed(d)) >> 7;
         d = b | g << 8 | r << 16 | (d & ~kColourBits);
+    };
+    // Most stamps lie wholly inside the map: no pixel needs its own check then.
+    if (x >= 0 && y >= 0 && x + stamp.Width <= target.Width() && y + stamp.Height <= target.Height()) {
+        for (const TStampPixel& p : stamp.Pixels) blend(target.Scanline(y + p.Y)[x + p.X], p);
+        return;
+    }
+    for (const TStampPixel& p : stamp.Pixels) {
+        const int tx = x + p.X, ty = y + p.Y;
+        if (target.Contains(tx, ty)) blend(target.Scanline(ty)[tx], p);
     }
 }
 

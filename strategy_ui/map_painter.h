@@ -79,7 +79,10 @@ class TMapPainter {
         uint16_t Weight;
         uint16_t Blue, Green, Red;
     };
-    using TStamp = std::vector<TStampPixel>;
+    struct TStamp {
+        int Width = 0, Height = 0;
+        std::vector<TStampPixel> Pixels;
+    };
     static TStamp MakeStamp(const TABitmap& picture);
     static void DrawStamp(TABitmap& target, int x, int y, const TStamp& stamp);
 

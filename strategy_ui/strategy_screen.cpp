@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "shell/abmp_sprite.h"
 #include "shell/main_form.h"
 #include "shell/picture_source.h"
+#include "strategy_ui/flood_fill.h"
 #include "world/operations.h"
 #include "world/tables.h"
 
@@ -230,6 +232,7 @@ void TStrategyScreen::Load() {
     RangeOverlay->OnMouseUp = MapSprite->OnMouseUp;
     MapSprite->OnClick = [this](TModeSprite* sprite) { MapClick(sprite); };
     RangeOverlay->OnClick = MapSprite->OnClick;
+    LoadCharts();
     HookModeEvents();
 
     RedrawMap();
@@ -241,16 +244,28 @@ void TStrategyScreen::Load() {
 void TStrategyScreen::HookModeEvents() {
     TMode& mode = Mode();
     mode.OnMouseMove = [this](TObject*, TShiftState, int x, int y) { PointerMoved(x, y); };
-    mode.OnMouseUp = [this](TObject*, MouseButton, TShiftState, int, int) { MapDragging = false; };
+    mode.OnMouseUp = [this](TObject*, MouseButton, TShiftState, int, int) {
+        MapDragging = false;
+        if (SliderDragging) ReleaseSlider();
+    };
     mode.OnKeyDown = [this](TObject*, int& key, TShiftState) { KeyDown(key); };
     mode.OnRightClick = [this](TMode*) {
         if (Idle()) Cancel();
     };
+    // The wheel scrolls the chart while one is shown, else the unit list.
     mode.OnMouseWheelUp = [this](TObject*, TShiftState, TPoint, bool&) {
-        if (Idle()) ScrollUnitListUp();
+        if (!Idle()) return;
+        if (chart_shown_)
+            ChartScroll(-1);
+        else
+            ScrollUnitListUp();
     };
     mode.OnMouseWheelDown = [this](TObject*, TShiftState, TPoint, bool&) {
-        if (Idle()) ScrollUnitListDown();
+        if (!Idle()) return;
+        if (chart_shown_)
+            ChartScroll(1);
+        else
+            ScrollUnitListDown();
     };
 }
 
@@ -272,6 +287,12 @@ void TStrategyScreen::KeyDown(int key) {
             break;
         case 'S':
             if (host_.OpenMenuScreen) host_.OpenMenuScreen(1);
+            break;
+        case 'X':
+            ToggleChart(1);
+            break;
+        case 'Z':
+            ToggleChart(0);
             break;
         default:
             break;
@@ -319,8 +340,57 @@ void TStrategyScreen::CentreOnCapital() {
     ApplyMapScroll();
 }
 
-void TStrategyScreen::InstChanged(const TInst&) {
-    // The panels are drawn again when the phase refreshes the screen.
+void TStrategyScreen::InstChanged(const TInst& inst) {
+    if (ShownArea != nullptr && inst.Area == ShownArea)
+        ShowArea(ShownArea, ShownInst != nullptr ? ShownInst->SlotIndex : 0, true);
+}
+
+void TStrategyScreen::ShowPlanningArea(int area) {
+    if (MiniMapOverlay == nullptr) return;
+    const TArea* shown = World() != nullptr ? World()->AreaAt(area) : nullptr;
+    if (shown == nullptr) {
+        HidePlanningArea();
+        return;
+    }
+    TABitmap& picture = *MiniMapOverlay->Picture;
+    picture = mini_map_;
+    const TCamp* owner = shown->Owner;
+    const uint32_t colour =
+        owner != nullptr && owner->Rec != nullptr ? static_cast<uint32_t>(owner->Rec->Colour) : 0;
+    const auto scaled = [colour](int shift) {
+        return static_cast<uint32_t>(std::lround(((colour >> shift) & 0xFF) * 0.8)) << shift;
+    };
+    const uint32_t dim = scaled(0) | scaled(8) | scaled(16);
+    for (int i = kTheatreFirstArea; i < AreaCount; ++i) {
+        const TArea* other = World()->AreaAt(i);
+        if (other == nullptr) continue;
+        const TAreaRec& rec = *other->Rec;
+        if (i == area) {
+            FloodFillSurface(picture, rec.MapX2 + 1, rec.MapY2 + 1, ColorFromRgbValue(colour));
+        } else if (i != 98) {
+            FloodFillSurface(
+                picture, rec.MapX2, rec.MapY2,
+                other->Owner == owner ? ColorFromRgbValue(dim) : MakePixel(255, 255, 255));
+        }
+    }
+    TFont font;
+    font.Height = 12;
+    font.Color = MakePixel(255, 255, 255);
+    const std::string text = shown->Rec->Name.Str() + SJ("思考中");
+    const int x = kViewportWidth - TextWidth(text, font), y = picture.Height() - 15;
+    picture.FillRect(x, y, TextWidth(text, font), font.Height, MakePixel(0, 0, 0));
+    DrawTextSharp(picture, x, y, text, font);
+    MiniMapOverlay->SetPicture(MiniMapOverlay->Picture);
+    MiniMapOverlay->SetVisible(true);
+    MapSprite->SetVisible(false);
+    if (Mode().Screen) Mode().Screen->Dirty = true;
+}
+
+void TStrategyScreen::HidePlanningArea() {
+    if (MiniMapOverlay == nullptr) return;
+    MiniMapOverlay->SetVisible(false);
+    MapSprite->SetVisible(true);
+    if (Mode().Screen) Mode().Screen->Dirty = true;
 }
 
 // --- the map ----------------------------------------------------------------------
@@ -398,6 +468,7 @@ int TStrategyScreen::AreaAtScreen(int x, int y) const {
 
 void TStrategyScreen::PointerMoved(int x, int y) {
     DebugLabel("Label2", std::to_string(x) + " " + std::to_string(y));
+    if (SliderDragging) DragSlider(y);
     if (!MapDragging || MapSprite == nullptr) return;
     MapLeft += x - PointerX;
     MapTop += y - PointerY;

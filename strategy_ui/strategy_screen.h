@@ -102,6 +102,43 @@ class TStrategyScreen {
         return area >= 0 && area < kMaxAreas && reachable_[static_cast<size_t>(area)];
     }
 
+    // --- the charts ---
+    // Opens the arms chart (0) or the unit chart (1) in place of the one shown.
+    void OpenChart(int kind);
+    void CloseChart();
+    // The keys Z (0) and X (1): open the chart, or close the one shown.
+    void ToggleChart(int kind);
+    // A release on the chart panel's header at x (panel coordinates): sorts the list.
+    void ChartHeaderClick(int x);
+    // One row up (-1) or down (1).
+    void ChartScroll(int step);
+    void DragSlider(int y);
+    void ReleaseSlider();
+    bool ChartShown() const { return chart_shown_; }
+    int ChartLength() const;
+    // The list the chart shows: arms indexes, or the player's units.
+    const std::vector<int>& ArmsChartList() const { return arms_chart_; }
+    const std::vector<TButai*>& UnitChartList() const { return unit_chart_; }
+    int ChartKind = 0;
+    int ChartTop = 0;
+    int SliderTop = 0, SliderBottom = 0;
+    bool SliderDragging = false;
+    TModeSprite* ChartPanel = nullptr;
+    std::array<TModeSprite*, kChartRows> ChartRowSprites{};
+    TModeSprite* ChartFrame = nullptr;
+    TButtonSprite* ChartUp = nullptr;
+    TButtonSprite* ChartDown = nullptr;
+    TButtonSprite* ChartSlider = nullptr;
+    TModeSprite* ChartTrack = nullptr;
+    TButtonSprite* ChartClose = nullptr;
+
+    // --- the computer's planning ---
+    // Shows the mini map in place of the map: the area a computer camp considers, its
+    // owner's other areas dimmed, every other area white, and "<name>思考中".
+    void ShowPlanningArea(int area);
+    // Hides the mini map and shows the map again.
+    void HidePlanningArea();
+
     TArea* ShownArea = nullptr;
     TInst* ShownInst = nullptr;
     const TSLGObj* ShownObject = nullptr;
@@ -191,6 +228,10 @@ class TStrategyScreen {
     TModeSprite* AddPanel(const std::string& picture, int x, int y, int z, bool key, bool visible);
     void RestorePanel(TModeSprite* panel);
     void LoadMapPictures();
+    void LoadCharts();
+    void DrawChartRows();
+    void ChartRowEnter(TModeSprite* row);
+    void ChartRowClick(TModeSprite* row);
     void SyncButtons();
     void HookModeEvents();
 
@@ -214,4 +255,7 @@ class TStrategyScreen {
     std::array<std::function<void()>, kInstToolCount> inst_actions_;
     std::array<std::function<void()>, kUnitToolCount> unit_actions_;
     std::array<TABitmap, 9> arrows_;
+    std::vector<int> arms_chart_;
+    std::vector<TButai*> unit_chart_;
+    TABitmap mini_map_;
 };

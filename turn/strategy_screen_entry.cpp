@@ -2,6 +2,7 @@
 
 #include "frontend/game_menu_mode.h"
 #include "script/script_vars.h"
+#include "shell/abmp_sprite.h"
 #include "strategy_ui/strategy_screen.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
@@ -44,6 +45,16 @@ void InstallStrategyScreen(TSlgPhaseWork& work) {
     };
     work.ShowPhasePictures = [](TSLGMode& mode, int phase) {
         if (mode.StrategyScreen) mode.StrategyScreen->ShowPhasePictures(phase);
+    };
+    work.ShowPlanningArea = [](TSLGMode& mode, int area) {
+        if (!mode.StrategyScreen) return;
+        if (area < 0) {
+            mode.StrategyScreen->HidePlanningArea();
+            return;
+        }
+        // The considered area shows at once: the planning runs in one step.
+        mode.StrategyScreen->ShowPlanningArea(area);
+        if (mode.Screen != nullptr) mode.Screen->Present();
     };
     work.ShowAreaAgain = [](TSLGMode& mode, int slot) {
         if (mode.StrategyScreen) mode.StrategyScreen->ShowAreaAgain(slot);
