@@ -8,6 +8,8 @@
 //   frame_with_map_ms      one composed strategy frame: the map, the panels and the
 //                          tags of the area with the most units
 //   frame_unit_tags        how many tags that frame shows
+//   select_area_ms         a click that selects that area: the panels and 18 tags
+//   show_move_range_ms     the reachable areas of a selection with their distances
 
 #include <unistd.h>
 
@@ -115,7 +117,13 @@ int main() {
             TInst* base = slg->World.AreaAt(busiest)->Slots[0];
             const int arms = base->Units.front()->ArmsIndex;
             while (base->Units.size() < kUnitTagCount) NewUnit(*base, arms);
-            screen.SelectArea(busiest);
+            const double select = BestMs(5, 4, [&] { screen.SelectArea(busiest); });
+            // The reachable areas of a selection, as a tag click in the Command phase shows.
+            screen.OrderRange = 9;
+            screen.OrderKinds = 1 | 4;
+            screen.OrderHome = busiest;
+            const double range = BestMs(5, 4, [&] { screen.ShowMoveRange(busiest); });
+            screen.RangeOverlay->SetVisible(false);
             int tags = 0;
             for (const TButtonSprite* tag : screen.UnitTags) tags += tag->Visible ? 1 : 0;
             const double frame = BestMs(5, 20, [&] {
@@ -127,6 +135,8 @@ int main() {
             Print("redraw_vs_copy_ratio", redraw / plain);
             Print("frame_with_map_ms", frame);
             Print("frame_unit_tags", tags);
+            Print("select_area_ms", select);
+            Print("show_move_range_ms", range);
         }
     }
     SetPlatform(nullptr);

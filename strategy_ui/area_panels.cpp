@@ -20,6 +20,7 @@
 #include "media/text_layout.h"
 #include "shell/abmp_sprite.h"
 #include "shell/main_form.h"
+#include "shell/picture_source.h"
 #include "strategy_ui/strategy_screen.h"
 #include "world/operations.h"
 #include "world/tables.h"
@@ -69,6 +70,22 @@ int32_t PanelKey(const TButai& unit) {
 
 void TStrategyScreen::PlaySE(int no) const {
     if (MainForm != nullptr) MainForm->PlaySE(no);
+}
+
+const TABitmap& TStrategyScreen::Picture(const std::string& name) {
+    std::unique_ptr<TABitmap>& picture = pictures_[name];
+    if (!picture) picture = LoadPictureFile(name);
+    return *picture;
+}
+
+void TStrategyScreen::DrawCached(TABitmap& target, int x, int y, const std::string& name) {
+    DrawPicture(target, x, y, Picture(name));
+}
+
+void TStrategyScreen::OverlayCells(int first, const std::string& name) {
+    const TABitmap& label = Picture(name);
+    for (int k = 0; k < 4; ++k)
+        if (TABitmap* cell = Mode().Images.Get(first + k)) DrawPicture(*cell, 0, 0, label);
 }
 
 TButai* TStrategyScreen::ListedUnit(int position) const {
@@ -139,16 +156,16 @@ void TStrategyScreen::ShowInstUnits(TArea* area, int slot, bool keepOrders) {
             continue;
         }
         const int cells = icon->ImageIndex;
-        mode.Images.ReplaceStrip(cells, "Ic_B" + s->Rec.TypeName.Str() + ".png", 4);
+        mode.Images.ReplaceStrip(cells, Picture("Ic_B" + s->Rec.TypeName.Str() + ".png"), 4);
         if (area->Owner == PlayerCamp) icon->HintText = s->Rec.Description.Str();
-        if (s->Rec.BuildLeft != 0) mode.Images.OverlayFour(cells, "Lb_Built.png");
+        if (s->Rec.BuildLeft != 0) OverlayCells(cells, "Lb_Built.png");
         if (area->SlotShared[static_cast<size_t>(i)] != 0)
             for (int k = 0; k < 4; ++k)
-                DrawPictureFile(*mode.Images.Get(cells + k), 0, 26, "ss_Mkr.png");
+                DrawCached(*mode.Images.Get(cells + k), 0, 26, "ss_Mkr.png");
         if (s->Rec.HP == 0) {
-            mode.Images.OverlayFour(cells, "Ic_Break.png");
+            OverlayCells(cells, "Ic_Break.png");
         } else if ((s->Rec.Activity & kDeveloping) != 0) {
-            mode.Images.OverlayFour(cells, "Lb_Develop.png");
+            OverlayCells(cells, "Lb_Develop.png");
         }
         icon->SetPicture(icon->Picture);
         icon->Tag = kSlotIconTagBase + area->Index * 6 + i;
@@ -235,8 +252,7 @@ void TStrategyScreen::DisplayAreaInfo(TArea& area) {
     TABitmap& panel = *AreaPanel->Picture;
     const TCamp* owner = area.Owner;
     {
-        TStgBitmap flag;
-        flag.Load("IC_N" + area.Rec->OwnerName.Str() + ".png");
+        const TABitmap& flag = Picture("IC_N" + area.Rec->OwnerName.Str() + ".png");
         TABitmap cell;
         CutCell(flag, 0, 0, flag.Width() / 4, flag.Height(), cell);
         DrawPicture(panel, 12, 12, cell);
@@ -350,8 +366,7 @@ void TStrategyScreen::DisplayInstDetail(TArea& area, int slot) {
     RestorePanel(AreaPanel);
     TABitmap& panel = *AreaPanel->Picture;
     {
-        TStgBitmap flag;
-        flag.Load("IC_N" + area.Rec->OwnerName.Str() + ".png");
+        const TABitmap& flag = Picture("IC_N" + area.Rec->OwnerName.Str() + ".png");
         TABitmap cell;
         CutCell(flag, 0, 0, flag.Width() / 4, flag.Height(), cell);
         DrawPicture(panel, 12, 12, cell);
@@ -370,7 +385,7 @@ void TStrategyScreen::DisplayInstDetail(TArea& area, int slot) {
         return u->State == kStateAirborne && u->UnitTail[2] == slot &&
                IsHostile(CampRelation(u->Camp, area.Owner));
     });
-    if (attacked) DrawPictureFile(panel, 184, 50, "mk_inf.png");
+    if (attacked) DrawCached(panel, 184, 50, "mk_inf.png");
     const std::string vacant = SJ("空き地"), building = SJ("建設中");
     std::string text;
     if (r.TypeName.View() != vacant && r.TypeName.View() != building && r.BuildLeft == 0) {
@@ -409,7 +424,7 @@ void TStrategyScreen::DisplayInstDetail(TArea& area, int slot) {
 // --- the tools ---------------------------------------------------------------------------
 
 void TStrategyScreen::WithdrawTool(TButtonSprite* tool) {
-    Mode().Images.ReplaceStrip(tool->ImageIndex, "Btn_tl000.jpg", 4);
+    Mode().Images.ReplaceStrip(tool->ImageIndex, Picture("Btn_tl000.jpg"), 4);
     tool->HintText.clear();
     tool->OnClick = nullptr;
     tool->SetEnabled(false);
@@ -417,7 +432,7 @@ void TStrategyScreen::WithdrawTool(TButtonSprite* tool) {
 
 void TStrategyScreen::OfferTool(TButtonSprite* tool, const std::string& picture,
                                 const std::string& hint, std::function<void()> action) {
-    Mode().Images.ReplaceStrip(tool->ImageIndex, picture, 4);
+    Mode().Images.ReplaceStrip(tool->ImageIndex, Picture(picture), 4);
     // A tool whose dialog is not part of the game yet shows what it is, disabled.
     if (!action) {
         tool->HintText.clear();
@@ -456,8 +471,8 @@ void TStrategyScreen::DisplayButaiDetail(int position) {
     DebugLog("DisplayButaiDetail " + std::to_string(position));
     ShownObject = unit;
     for (int i : {0, 1})
-        Mode().Images.ReplaceStrip(InstTools[static_cast<size_t>(i)]->ImageIndex, "Btn_tl000.jpg",
-                                   4);
+        Mode().Images.ReplaceStrip(InstTools[static_cast<size_t>(i)]->ImageIndex,
+                                   Picture("Btn_tl000.jpg"), 4);
     for (TButtonSprite* tool :
          {InstTools[0], InstTools[1], UnitTools[2], UnitTools[3], UnitTools[4]})
         WithdrawTool(tool);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <utility>
 
 const std::array<TSecondRegion, 4> kSecondRegions = {
@@ -92,6 +93,21 @@ void TMapPainter::Load(TMapPictures pictures) {
             out[x] = (out[x] & ~kColourBits) | (((out[x] | c) & ~hatch) & kColourBits);
         }
     }
+    hatch_period_ = std::lcm(std::max(tile_height1_, 1), std::max(tile_height2_, 1));
+    constexpr int kLongestHatchPeriod = 64;
+    for (int look = 0; look < 4; ++look) {
+        std::vector<uint32_t>& rows = hatch_rows_[static_cast<size_t>(look)];
+        rows.clear();
+        if (hatch_period_ > kLongestHatchPeriod) continue;
+        const uint32_t allied = (look & 1) != 0 ? kWhite : kAreaSurfaceColour;
+        const uint32_t neutral = (look & 2) != 0 ? kWhite : kAreaSurfaceColour;
+        rows.resize(static_cast<size_t>(hatch_period_) * w);
+        for (int y = 0; y < hatch_period_; ++y)
+            for (int x = 0; x < w; ++x)
+                rows[static_cast<size_t>(y) * w + x] =
+                    (allied & TileAt(tile_rows1_, tile_height1_, w, x, y)) |
+                    (neutral & TileAt(tile_rows2_, tile_height2_, w, x, y));
+    }
     row_spans_.assign(static_cast<size_t>(h) + 1, 0);
     const std::vector<TSurfaceSpan>& spans = surfaces_.Spans();
     size_t next = 0;
@@ -117,10 +133,10 @@ TMapPainter::TStamp TMapPainter::MakeStamp(const TABitmap& picture) {
             const int w = t / 2 + 1;
             if (w == 128) continue;  // fully see-through: the target stays as it is
             const int s = 128 - w;
-            stamp.Pixels.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y),
-                             static_cast<uint16_t>(w), static_cast<uint16_t>(s * PixelBlue(p)),
-                             static_cast<uint16_t>(s * PixelGreen(p)),
-                             static_cast<uint16_t>(s * PixelRed(p))});
+            stamp.Pixels.push_back(
+                {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(w),
+                 static_cast<uint16_t>(s * PixelBlue(p)), static_cast<uint16_t>(s * PixelGreen(p)),
+                 static_cast<uint16_t>(s * PixelRed(p))});
         }
     return stamp;
 }
@@ -133,7 +149,8 @@ void TMapPainter::DrawStamp(TABitmap& target, int x, int y, const TStamp& stamp)
         d = b | g << 8 | r << 16 | (d & ~kColourBits);
     };
     // Most stamps lie wholly inside the map: no pixel needs its own check then.
-    if (x >= 0 && y >= 0 && x + stamp.Width <= target.Width() && y + stamp.Height <= target.Height()) {
+    if (x >= 0 && y >= 0 && x + stamp.Width <= target.Width() &&
+        y + stamp.Height <= target.Height()) {
         for (const TStampPixel& p : stamp.Pixels) blend(target.Scanline(y + p.Y)[x + p.X], p);
         return;
     }
@@ -202,6 +219,16 @@ void TMapPainter::Paint(const TMapLook& look, TABitmap& out) const {
             const TPixels4 owner = Splat(s.Owner), allied = Splat(s.Allied),
                            neutral = Splat(s.NonParticipant);
             x = span.X0;
+            if (!hatch_rows_[0].empty()) {
+                const int look =
+                    (s.Allied == kWhite ? 1 : 0) | (s.NonParticipant == kWhite ? 2 : 0);
+                const uint32_t* hatch = &hatch_rows_[static_cast<size_t>(look)]
+                                                    [static_cast<size_t>(y % hatch_period_) * w];
+                for (; x + 4 <= span.X1; x += 4)
+                    StorePixels4(dst + x, (LoadPixels4(src + x) | owner) & ~LoadPixels4(hatch + x));
+                for (; x < span.X1; ++x) dst[x] = (src[x] | s.Owner) & ~hatch[x];
+                continue;
+            }
             for (; x + 4 <= span.X1; x += 4)
                 StorePixels4(dst + x,
                              (LoadPixels4(src + x) | owner) & ~((allied & LoadPixels4(t1 + x)) |

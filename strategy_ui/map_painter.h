@@ -101,6 +101,11 @@ class TMapPainter {
     // Each tile repeated across the map's width, one row per tile row.
     std::vector<uint32_t> tile_rows1_, tile_rows2_;
     int tile_height1_ = 0, tile_height2_ = 0;
+    // The hatching of a surface for each of its four looks (allied or not, non-
+    // participant or not), row by row over the period of both tiles; empty when that
+    // period is too long to keep (the tiles are then read pixel by pixel).
+    std::array<std::vector<uint32_t>, 4> hatch_rows_;
+    int hatch_period_ = 0;
     // Where each row's surface spans begin in the span list (one entry more than rows).
     std::vector<size_t> row_spans_;
     std::array<TStamp, kWeatherKinds> weather_stamps_;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +196,11 @@ class TStrategyScreen {
     bool HardMode() const { return host_.HardMode && host_.HardMode(); }
     bool ToolsEnabled() const { return !host_.ToolButtonsEnabled || host_.ToolButtonsEnabled(); }
     void PlaySE(int no) const;
+    // A picture the panels draw again and again, decoded once (the tags' icons and
+    // marks, the slot icons, the tools, the flags).
+    const TABitmap& Picture(const std::string& name);
+    void DrawCached(TABitmap& target, int x, int y, const std::string& name);
+    void OverlayCells(int first, const std::string& name);
 
     // Panels.
     void DisplayAreaInfo(TArea& area);
@@ -255,6 +261,7 @@ class TStrategyScreen {
     std::array<std::function<void()>, kInstToolCount> inst_actions_;
     std::array<std::function<void()>, kUnitToolCount> unit_actions_;
     std::array<TABitmap, 9> arrows_;
+    std::map<std::string, std::unique_ptr<TABitmap>> pictures_;
     std::vector<int> arms_chart_;
     std::vector<TButai*> unit_chart_;
     TABitmap mini_map_;

@@ -48,8 +48,7 @@ void TStrategyScreen::DrawUnitTag(TModeSprite* face, const TButai& unit, int fla
     const TArmsRec* arms = unit.Arms;
     TABitmap icon(40, 40);
     if (arms != nullptr) {
-        TStgBitmap source;
-        source.Load("Ic_A" + arms->PicName.Str() + ".png");
+        const TABitmap& source = Picture("Ic_A" + arms->PicName.Str() + ".png");
         CopyPixels(icon, 0, 0, source, 0, 0, 40, 40);
         icon.HasAlpha = source.HasAlpha;
     }
@@ -62,16 +61,15 @@ void TStrategyScreen::DrawUnitTag(TModeSprite* face, const TButai& unit, int fla
     if ((flags & 1) != 0) {
         if (unit.Camp == PlayerCamp && unit.CheckMark != 0)
             DrawFrame(icon, 0, 0, MakePixel(255, 255, 255), 39, 39);
-        if (unit.State == kStateModifying) DrawPictureFile(icon, 0, 0, "Lb_Custom.png");
-        if (unit.State == kStateProducing) DrawPictureFile(icon, 0, 0, "Lb_Product.png");
+        if (unit.State == kStateModifying) DrawCached(icon, 0, 0, "Lb_Custom.png");
+        if (unit.State == kStateProducing) DrawCached(icon, 0, 0, "Lb_Product.png");
         if (unit.State == kStateOrdered || unit.State == kStateLaunched)
-            DrawPictureFile(icon, 0, 0, "Lb_end.png");
+            DrawCached(icon, 0, 0, "Lb_end.png");
     }
     DrawPicture(picture, 3, 1, icon);
     // The camp-name strip has one cell per camp for the first 32 camps only.
     if (unit.Camp != nullptr && unit.Camp->Index >= 0 && unit.Camp->Index < kCampNameCells) {
-        TStgBitmap names;
-        names.Load("Campname_s.jpg");
+        const TABitmap& names = Picture("Campname_s.jpg");
         TABitmap cell;
         const int h = names.Height() / kCampNameCells;
         CutCell(names, 0, unit.Camp->Index, names.Width(), h, cell);
@@ -103,7 +101,7 @@ void TStrategyScreen::DrawUnitTag(TModeSprite* face, const TButai& unit, int fla
             const char* mark = cargo == nullptr                     ? "mk_nil.png"
                                : arms->Kind == kKindAircraftCarrier ? "mk_plane.png"
                                                                     : "mk_inf.png";
-            DrawPictureFile(picture, 44 + 8 * k, 30, mark);
+            DrawCached(picture, 44 + 8 * k, 30, mark);
         }
     }
     if (arms != nullptr) {
@@ -273,7 +271,7 @@ void TStrategyScreen::TagEnter(int position) {
     int k = 0;
     for (const TButai* cargo : unit->Carried) {
         if (cargo == nullptr || cargo->Arms == nullptr) continue;
-        if (k == 0) DrawPictureFile(panel, 236, 82, "lbl_tousai.jpg");
+        if (k == 0) DrawCached(panel, 236, 82, "lbl_tousai.jpg");
         DrawTextSharp(panel, 262, 82 + 12 * k, cargo->Arms->ShortName.View(), font);
         ++k;
     }

@@ -48,12 +48,12 @@ const TPhaseWorkEntry kInstalled[] = {
     PHASE_WORK(ShowPhasePictures),
     PHASE_WORK(ShowAreaAgain),
     PHASE_WORK(ShowUnitAgain),
+    PHASE_WORK(ShowPlanningArea),
     PHASE_WORK(GameMenuAction),
 };
 // Not built yet: move an entry up to kInstalled when its part lands.
 const TPhaseWorkEntry kMissingYet[] = {
     PHASE_WORK(RestoreGame),
-    PHASE_WORK(ShowPlanningArea),
     PHASE_WORK(FactionPhase),
     PHASE_WORK(CombatStep),
     PHASE_WORK(MoveAndMaintenance),

@@ -169,3 +169,53 @@ TEST_F(StrategyScreenTest, HitTestFindsTheAreaUnderThePaintPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small map whose tiles repeat over an odd period: the painter then reads the
+// tiles pixel by pixel instead of its prepared hatching rows.
+TEST(MapPainter, AgreesWithTheLiteralPassesForTilesOfAnyPeriod) {
+    for (int tileHeight : {8, 9}) {
+        TMapPictures pictures;
+        pictures.Map.SetSize(40, 30);
+        pictures.Index.SetSize(40, 30);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                pictures.Map.SetPixel(
+                    x, y, MakePixel(static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 8), 90));
+                // Three surfaces split by a border column and row; the border is grey.
+                const bool border = x == 20 || y == 15;
+                pictures.Index.SetPixel(x, y, border ? MakePixel(60, 60, 60) : kAreaSurfaceColour);
+            }
+        pictures.Index.SetPixel(5, 20, MakePixel(60, 60, 60));
+        pictures.Tile1.SetSize(5, tileHeight);
+        pictures.Tile2.SetSize(3, 8);
+        for (int y = 0; y < tileHeight; ++y)
+            for (int x = 0; x < 5; ++x)
+                pictures.Tile1.SetPixel(x, y, (x + y) % 3 == 0 ? 0xFFFFFF : 0);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 3; ++x)
+                pictures.Tile2.SetPixel(x, y, x == y % 3 ? 0xFFFFFF : 0x0F0F0F);
+        for (TABitmap& icon : pictures.Weather) icon.SetSize(4, 4);
+        pictures.Port.SetSize(3, 3);
+        TMapLook look;
+        look.Areas.resize(90);
+        const auto area = [&](int index, int x, int y, bool allied, bool neutral) {
+            TMapAreaLook& a = look.Areas[static_cast<size_t>(index)];
+            a = {x,      y,       true, true, MakePixel(static_cast<uint8_t>(index), 40, 200),
+                 allied, neutral, 0,    -1,   -1};
+        };
+        area(80, 3, 3, true, false);
+        area(81, 30, 3, false, true);
+        area(82, 30, 25, true, true);
+        area(83, 5, 20, true, false);  // on the border: fills nothing
+        area(84, 10, 25, false, false);
+        TMapPainter painter;
+        painter.Load(pictures);
+        TABitmap fused;
+        painter.Paint(look, fused);
+        EXPECT_TRUE(SamePixels(fused, PaintMapLiterally(painter.Pictures(), look))) << tileHeight;
+    }
+}
+
+}  // namespace
