@@ -254,6 +254,12 @@ void TAdvMode::UpdateFrame(TObject* Sender, int LagCount) {
     }
 }
 
+bool TAdvMode::NextFrameAtOnce() const {
+    if (State != kAdvRun) return State == kAdvLoad || State == kAdvHandBack;
+    const TXcriptOperation* op = Script ? Script->CurrentOp : nullptr;
+    return op == nullptr || op->State == -1;
+}
+
 void TAdvMode::RunFrame() {
     // Stepping stops when a command asks for the frame, or when a command changed
     // the mode's state (hand back, close, a child opened).

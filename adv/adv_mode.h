@@ -103,6 +103,9 @@ class TAdvMode : public TMode {
     TModeSprite* ScriptLayer(int number, std::string_view command) const;
 
     void UpdateFrame(TObject* Sender, int LagCount) override;
+    // A script between commands (none running, or the last one done at once) waits
+    // for nothing: a pass that shows nothing does not hold frames.
+    bool NextFrameAtOnce() const override;
     void KeyDown(TObject* Sender, int& Key, TShiftState Shift) override;
     void KeyUp(TObject* Sender, int& Key, TShiftState Shift) override;
     void MouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled) override;

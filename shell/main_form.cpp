@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -278,17 +279,33 @@ void TMainForm::ProcessInput() {
     }
 }
 
+namespace {
+
+int64_t WallMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
 bool TMainForm::Iterate() {
     ProcessInput();
     ForgetEndedStrategy();
+    const TMode* mode_before = CurMode;
+    const int32_t state_before = CurMode ? CurMode->State : 0;
+    bool ran_step = false;
     if (!closed_ && !steps_.empty()) {
+        ran_step = true;
         const int message = steps_.front();
         steps_.pop_front();
         if (OnStepBegin) OnStepBegin(message);
+        const int64_t start = WallMicros();
         Guarded([&] {
             if (message == WM_PHASESTEP && OnPhaseStep) OnPhaseStep();
             if (message == WM_COMBATSTEP && OnCombatStep) OnCombatStep();
         });
+        compute_us_ += WallMicros() - start;
         if (OnStepEnd) OnStepEnd(message);
     }
     if (closed_) return false;
@@ -307,13 +324,17 @@ bool TMainForm::Iterate() {
         if (static_cast<int32_t>(now - background_due_) >= 0)
             background_due_ = now + kBackgroundTickMs;
     }
+    busy_ = ran_step || !steps_.empty() || CurMode != mode_before ||
+            (CurMode != nullptr && (CurMode->State != state_before || CurMode->NextFrameAtOnce()));
     return !closed_;
 }
 
 int TMainForm::Run() {
     while (Iterate()) {
         if (active_) {
-            Platform().WaitFrame();
+            // A busy program does not wait for the display: posted steps and modes
+            // that move on each frame run at their own pace.
+            if (!busy_) Platform().WaitFrame();
         } else {
             const int32_t wait = static_cast<int32_t>(background_due_ - Platform().Ticks());
             Platform().WaitEvent(static_cast<uint32_t>(std::max(wait, 0)));
@@ -328,12 +349,43 @@ void TMainForm::BackgroundTick() {
 }
 
 void TMainForm::FrameTick(TObject* Sender, int LagCount) {
-    TModeForm::FrameTick(Sender, LagCount);
+    // As the window's frame handler does, but a busy program presents at most once in
+    // kBusyPresentMs (what changed meanwhile is composed with the next present).
+    UpdateHover();
+    const int64_t start = WallMicros();
+    if (CurMode) CurMode->UpdateFrame(Sender, LagCount);
+    compute_us_ += WallMicros() - start;
+    const uint32_t now = Platform().Ticks();
+    if (!PacePresents || !busy_ || now - last_present_ >= kBusyPresentMs) {
+        const int64_t present_start = WallMicros();
+        if (Screen->Present()) {
+            last_present_ = now;
+            ++presents_;
+        }
+        present_us_ += WallMicros() - present_start;
+    }
     if (DebugMode) ShowDebugLabels();
     LastFrameTick = Platform().Ticks();
     ScriptVars[1010] = Random(256);
     ForgetEndedStrategy();
     if (CurMode == RootMode) RootStep();
+}
+
+void TMainForm::LogTurnPace(int turn) {
+    const int64_t now = WallMicros();
+    if (pace_start_us_ >= 0 && compute_us_ > 0) {
+        const double wall = (now - pace_start_us_) / 1000.0, compute = compute_us_ / 1000.0;
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "time[Turn %d] : %.1f ms, computing %.1f ms, wall/compute %.2f; %d "
+                      "frames shown in %.1f ms",
+                      turn - 1, wall, compute, wall / compute, presents_, present_us_ / 1000.0);
+        DebugLog(text);
+    }
+    pace_start_us_ = now;
+    compute_us_ = 0;
+    present_us_ = 0;
+    presents_ = 0;
 }
 
 void TMainForm::ForgetEndedStrategy() {

@@ -31,6 +31,10 @@ constexpr int WM_COMBATSTEP = 1035;
 constexpr uint32_t kBackgroundTickMs = 16;
 // Height of a window caption bar, used where the game places the pointer.
 constexpr int kCaptionHeight = 23;
+// A busy program (posted steps queued, a script between commands) presents at most
+// once in this time: every other refresh of a 60 Hz display, so that the computing
+// is not held up by showing every step.
+constexpr uint32_t kBusyPresentMs = 33;
 
 // The product title: application title and window caption.
 extern const char* const kProductTitle;
@@ -124,8 +128,20 @@ class TMainForm : public TModeForm {
     bool Iterate();
     // Hands every pending input and window event to its handler.
     void ProcessInput();
-    // Runs the loop until the program ends, pacing the frames.
+    // Runs the loop until the program ends, pacing the frames: a loop turn waits for
+    // the display only when the program is idle (no posted step queued, the mode chain
+    // unchanged); a busy one goes on at once.
     int Run();
+    // While the program is busy, a frame is presented at most once in kBusyPresentMs of
+    // the clock; set by the real program, whose presents wait for the display. Off,
+    // every frame that changed is presented.
+    bool PacePresents = false;
+    // The last loop turn ran a posted step, left one queued or changed the mode chain.
+    bool Busy() const { return busy_; }
+    // Writes how long the turn that just ended took, in wall time and computing (posted
+    // steps and the modes' frame updates), to the developer log; the first call only
+    // starts the count. Called by the strategy mode as each turn starts.
+    void LogTurnPace(int turn);
     bool Active() const { return active_; }
     bool Closed() const { return closed_; }
     // Ends the program (root state 8, or the window closed).
@@ -161,6 +177,14 @@ class TMainForm : public TModeForm {
     bool shut_down_ = false;
     uint32_t background_due_ = 0;
     uint32_t game_seed_ = 0;
+    bool busy_ = false;
+    uint32_t last_present_ = 0;
+    // For the turn pace: the wall clock when the turn began, the microseconds spent
+    // computing since.
+    int64_t pace_start_us_ = -1;
+    int64_t compute_us_ = 0;
+    int64_t present_us_ = 0;
+    int presents_ = 0;
     std::unique_ptr<TStgBitmap> snapshot_, thumb_;
     std::string last_mode_label_;
     std::string last_loop_error_;

@@ -134,6 +134,9 @@ class TMode : public TObject {
     void Draw(TABitmap& target);
     // What Draw does to the sprites, without drawing them: their animations run.
     void AnimateSprites();
+    // True when the mode's next frame has work that needs no time to pass (a script
+    // between commands, say): the loop then runs it without waiting for the display.
+    virtual bool NextFrameAtOnce() const { return false; }
     // Called on the parent right after it opened `child`: hovered buttons return to
     // their normal picture and the child is drawn over this mode.
     void ShowOverParent(TMode* child);

@@ -163,6 +163,7 @@ void TSLGMode::RunCombatStep() {
 }
 
 void TSLGMode::TurnStart() {
+    if (MainForm != nullptr) MainForm->LogTurnPace(ScriptVars[kVarTurn] + 1);
     if (!EndingShown) PlayMusic(5);
     SetEventPoint(0);
     ++ScriptVars[kVarTurn];

@@ -1,10 +1,12 @@
 // The game: one copy at a time, in its own folder, on the SDL back end.
 //
 // `--record FILE` (taken out before the game reads its one option) writes the session
-// as a step file of the headless driver, which plays it back to the same game.
+// as a step file of the headless driver, which plays it back to the same game;
+// `--log` writes the developer log to standard error, as "-debug" does.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "app/game_parts.h"
 #include "app/main/program_entry.h"
+#include "media/log.h"
 #include "platform/common/instance_lock.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/main_form.h"
@@ -21,6 +24,10 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string record_path;
+    // `--log` shows the developer log on standard error whatever the game's option.
+    const auto log_flag = std::find(args.begin(), args.end(), "--log");
+    const bool log_to_stderr = log_flag != args.end();
+    if (log_to_stderr) args.erase(log_flag);
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] != "--record") continue;
         if (i + 1 >= args.size()) {
@@ -62,6 +69,9 @@ int main(int argc, char** argv) {
         int code = 0;
         {
             TMainForm form(options);
+            // Presents wait for the display here: a busy program presents less often.
+            form.PacePresents = true;
+            if (log_to_stderr) SetDebugLogEnabled(true);
             if (recorder) {
                 // Every new game of the session starts from the recorded seed.
                 form.NewGameSeed = recorder->Seed();

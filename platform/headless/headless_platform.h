@@ -63,7 +63,9 @@ class THeadlessPlatform : public TPlatform {
     void Present(const TABitmap& frame, int left, int top) override;
     bool PollEvent(TInputEvent& event) override;
     void PumpEvents() override {}
-    void WaitFrame() override {}
+    // Counts the waits: the clock stands still.
+    void WaitFrame() override { ++frame_waits_; }
+    int FrameWaits() const { return frame_waits_; }
     void WaitEvent(uint32_t) override {}
     // The program stands still for `ms`: the virtual clock moves on by that much.
     void Sleep(uint32_t ms) override { Advance(ms); }
@@ -95,6 +97,7 @@ class THeadlessPlatform : public TPlatform {
     TABitmap cursor_;
     int cursor_sets_ = 0;
     int warps_ = 0;
+    int frame_waits_ = 0;
     int pointer_x_ = 0, pointer_y_ = 0;
     bool audio_device_ = true;
     TAudioFill fill_;

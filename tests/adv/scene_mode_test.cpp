@@ -55,6 +55,23 @@ TEST_F(SceneTest, MainScriptEndHandsControlBackAndReattachRunsItAgainFromTheTop)
     EXPECT_EQ(opener->ResultCode, kResultSceneEnded);
 }
 
+TEST_F(SceneTest, ABusyPassAsksForEveryFrameAtOnceButAWaitDoesNot) {
+    Start("DRAWBG 1\nDRAWBG 2\nWAIT 1000\nINC #7\n");
+    // Creating, loading and the commands done at once: each frame may follow at once.
+    int frames = 0;
+    bool at_once = true;
+    while (frames++ < 20) {
+        Frame();
+        const TXcriptOperation* op = scene->Script->CurrentOp;
+        if (op != nullptr && op->State != -1) break;  // the wait has begun
+        at_once = at_once && scene->NextFrameAtOnce();
+    }
+    EXPECT_TRUE(at_once);
+    EXPECT_GE(frames, 4);
+    EXPECT_FALSE(scene->NextFrameAtOnce()) << "the wait needs time to pass";
+    EXPECT_EQ(ScriptVars[7], 0);
+}
+
 TEST_F(SceneTest, Return2TitleHandsBackAtOnceAndTheNextPassStartsAtLineZero) {
     Start("INC #5\nRETURN2TITLE\nINC #6\nWAIT 10\n");
     FramesWhileCurrent();

@@ -403,3 +403,48 @@ TEST_F(MainFormTest, ClosingTheWindowEndsTheLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, ABusyProgramGoesOnWithoutWaitingAndShowsAFrameOnceInTheBusyTime) {
+    Start();
+    Iterate(2);  // the title is open
+    form->PacePresents = true;
+    int steps = 0;
+    form->OnPhaseStep = [&] {
+        // A step of 5 ms that changes the screen and posts the next; the last ends.
+        ++steps;
+        platform.Advance(5);
+        form->Screen->Dirty = true;
+        if (steps < 40)
+            form->PostStep(WM_PHASESTEP);
+        else
+            form->Close();
+    };
+    form->PostStep(WM_PHASESTEP);
+    const int presents = platform.PresentCount(), waits = platform.FrameWaits();
+    form->Run();
+    EXPECT_EQ(steps, 40);
+    EXPECT_EQ(platform.FrameWaits(), waits) << "no loop turn waited for the display";
+    // 200 ms of steps: a frame shown at most once in every 33 ms, and shown.
+    const int shown = platform.PresentCount() - presents;
+    EXPECT_LE(shown, 200 / static_cast<int>(kBusyPresentMs) + 1);
+    EXPECT_GE(shown, 3);
+}
+
+TEST_F(MainFormTest, AnIdleLoopTurnIsNotBusyAndPresentsWhatChanged) {
+    Start();
+    Iterate(3);
+    form->PacePresents = true;
+    EXPECT_FALSE(form->Busy()) << "the title stands still";
+    const int presents = platform.PresentCount();
+    form->Screen->Dirty = true;
+    Iterate();
+    EXPECT_EQ(platform.PresentCount(), presents + 1) << "an idle program shows a change at once";
+    form->OnPhaseStep = [] {};
+    form->PostStep(WM_PHASESTEP);
+    Iterate();
+    EXPECT_TRUE(form->Busy());
+}
+
+}  // namespace
