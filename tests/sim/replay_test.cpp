@@ -48,10 +48,14 @@ TSession RunSession(const fs::path& dir, const std::string& steps, std::ostream*
     THeadlessPlatform platform;
     SetPlatform(&platform);
     ScriptVars.fill(0);
+    // The game's own folder is the current one, as for the programs: what the session
+    // writes (screenshots, the error log) stays there.
+    const fs::path start_dir = fs::current_path();
+    fs::current_path(dir);
     {
         TStartOptions options;
         options.Args = {"-auto"};
-        options.GameDir = dir.string();
+        options.GameDir = ".";
         InstallGameParts(options);
         std::unique_ptr<TSessionRecorder> recorder;
         TMainForm form(options);
@@ -71,6 +75,7 @@ TSession RunSession(const fs::path& dir, const std::string& steps, std::ostream*
         form.Recorder = nullptr;
     }
     SetPlatform(nullptr);
+    fs::current_path(start_dir);
     return session;
 }
 
