@@ -5,11 +5,10 @@
 #include <string>
 
 #include "combat/area_links.h"
-#include "dialogs/confirm_dlg_mode.h"
-#include "dialogs/dialog_lines.h"
 #include "economy/build_dlg_mode.h"
 #include "economy/custom_dlg_mode.h"
 #include "economy/develop_dlg_mode.h"
+#include "economy/economy_commands.h"
 #include "economy/economy_rules.h"
 #include "economy/product_dlg_mode.h"
 #include "media/font.h"
@@ -67,6 +66,10 @@ int32_t PanelKey(const TButai& unit) {
 }
 
 }  // namespace
+
+void TStrategyScreen::OpeningChild() {
+    if (host_.ChildOpened) host_.ChildOpened();
+}
 
 void TStrategyScreen::PlaySE(int no) const {
     if (MainForm != nullptr) MainForm->PlaySE(no);
@@ -344,23 +347,18 @@ void TStrategyScreen::DisplayInstDetail(TArea& area, int slot) {
         } else if (OffersProduce(inst)) {
             OfferTool(InstTools[1], "Btn_tl_Prod.jpg", SJ("生産　　　　　　　　部隊を生産します"),
                       [this, &inst] {
-                          if (host_.ChildOpened) host_.ChildOpened();
+                          OpeningChild();
                           OpenProductDialog(Mode(), inst);
                       });
         }
         if (OffersDemolish(inst))
             OfferTool(InstTools[2], "Btn_tl_Destr.jpg", SJ("解体　　　　　　　　施設を解体します"),
                       [this, &inst] {
-                          DialogLines.Clear();
-                          DialogLines.Add(SJ("この施設を解体しますか"));
-                          ConfirmYes = [this, &inst] {
-                              if (PlayerCamp != nullptr) Demolish(*PlayerCamp, inst);
+                          OpeningChild();
+                          AskDemolish(Mode(), *PlayerCamp, inst, [this] {
                               ShowArea(ShownArea, 0, false);
                               DrawResources();
-                          };
-                          ConfirmNo = nullptr;
-                          if (host_.ChildOpened) host_.ChildOpened();
-                          OpenConfirmDialog(&Mode(), kConfirmYesNoDlgKind, 0);
+                          });
                       });
     }
     RestorePanel(AreaPanel);
@@ -509,18 +507,11 @@ void TStrategyScreen::DisplayButaiDetail(int position) {
     if (prepare && OffersScrap(*unit, *PlayerCamp))
         OfferTool(UnitTools[3], "Btn_tl_Trash.jpg", SJ("破棄　　　　　　　　部隊を破棄します"),
                   [this] {
-                      DialogLines.Clear();
-                      DialogLines.Add(SJ("部隊を破棄しますか"));
-                      ConfirmYes = [this] {
-                          std::vector<TButai*> selected = SelectedUnits();
-                          for (auto it = selected.rbegin(); it != selected.rend(); ++it)
-                              if (PlayerCamp != nullptr) Scrap(*PlayerCamp, *it);
+                      OpeningChild();
+                      AskScrap(Mode(), *PlayerCamp, SelectedUnits(), [this] {
                           ShowArea(ShownArea, 0, false);
                           DrawResources();
-                      };
-                      ConfirmNo = nullptr;
-                      if (host_.ChildOpened) host_.ChildOpened();
-                      OpenConfirmDialog(&Mode(), kConfirmYesNoDlgKind, 0);
+                      });
                   });
     if (prepare && unit->State == kStateStandby && unit->Arms != nullptr &&
         unit->Arms->CarryCapacity > 0 && SelectedCount == 1)

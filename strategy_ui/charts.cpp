@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "economy/arms_detail_dlg_mode.h"
 #include "media/font.h"
 #include "media/log.h"
 #include "media/sjis.h"
@@ -267,7 +268,13 @@ void TStrategyScreen::ChartRowEnter(TModeSprite* row) {
 }
 
 void TStrategyScreen::ChartRowClick(TModeSprite* row) {
-    if (!chart_shown_ || ChartKind != 1) return;  // the arms sheet is not part of the game yet
+    if (!chart_shown_) return;
+    if (ChartKind == 0) {
+        if (ArmsRecAt(row->Tag) == nullptr) return;
+        OpeningChild();
+        OpenArmsDetailDialog(Mode(), row->Tag);
+        return;
+    }
     const int i = row->Tag;
     if (i < 0 || i >= static_cast<int>(unit_chart_.size())) return;
     const TButai& unit = *unit_chart_[static_cast<size_t>(i)];

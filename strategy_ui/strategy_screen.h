@@ -196,6 +196,8 @@ class TStrategyScreen {
     bool HardMode() const { return host_.HardMode && host_.HardMode(); }
     bool ToolsEnabled() const { return !host_.ToolButtonsEnabled || host_.ToolButtonsEnabled(); }
     void PlaySE(int no) const;
+    // A dialog opens over the strategy mode, which takes its answer.
+    void OpeningChild();
     // A picture the panels draw again and again, decoded once (the tags' icons and
     // marks, the slot icons, the tools, the flags).
     const TABitmap& Picture(const std::string& name);
