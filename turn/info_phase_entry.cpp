@@ -1,5 +1,6 @@
 #include "turn/info_phase_entry.h"
 
+#include "combat/arrival.h"
 #include "dialogs/info_dlg_mode.h"
 #include "strategy_ui/strategy_screen.h"
 #include "turn/info_phase.h"
@@ -15,6 +16,8 @@ void InfoPhaseStep(TSLGMode& mode) {
     hooks.RedrawMap = [&mode] {
         if (SlgPhaseWork().Refresh) SlgPhaseWork().Refresh(mode);
     };
+    // A completed construction may leave an area with less room than units.
+    hooks.Construction.EnforceCapacity = [](TArea& area) { EnforceCapacity(area); };
     if (TStrategyScreen* screen = mode.StrategyScreen.get()) {
         hooks.CentreOnCapital = [screen] { screen->CentreOnCapital(); };
         hooks.Construction.InstChanged = [screen](TInst& inst) { screen->InstChanged(inst); };

@@ -139,13 +139,7 @@ void TSLGMode::PhaseStep() {
             PhaseButtonEnabled = ToolButtonsEnabled = false;
             Refresh();
             DebugLog(Heading("Faction Phase"));
-            if (work.PrepareFactionPhase) work.PrepareFactionPhase(*this);
-            if (work.FactionPhase) {
-                work.FactionPhase(*this);
-            } else {
-                SlgPhase = kPhaseMove;
-                PostPhaseStep();
-            }
+            FactionPhase();
             break;
         case kPhaseMove:
             MovePhase();
@@ -156,10 +150,6 @@ void TSLGMode::PhaseStep() {
         default:
             break;
     }
-}
-
-void TSLGMode::RunCombatStep() {
-    if (SlgPhaseWork().CombatStep) SlgPhaseWork().CombatStep(*this);
 }
 
 void TSLGMode::TurnStart() {
@@ -185,7 +175,7 @@ void TSLGMode::TurnStart() {
 
 void TSLGMode::MovePhase() {
     DebugLog(Heading("Move Phase"));
-    if (SlgPhaseWork().MoveAndMaintenance) SlgPhaseWork().MoveAndMaintenance(*this);
+    MoveAndMaintenance();
     RunVictoryTest(World, PlayerCamp, AutoPlay);
     SetEventPoint(6);
     DebugLog(Heading("FactionEnd Phase"));

@@ -39,6 +39,8 @@ TSLGMode::TSLGMode(TMode* owner) : TMode(owner) {
         return IsClosedTo(area, camp);
     };
     WorldContext.RedrawMap = [this] { Refresh(); };
+    WorldContext.BattleAttackers = &CombatInfo.Attackers;
+    Battles = std::make_unique<TBattleSequence>(World, CombatInfo, CombatStep, MakeBattleHost());
     if (MainForm != nullptr) {
         MainForm->OnPhaseStep = [this] { PhaseStep(); };
         MainForm->OnCombatStep = [this] { RunCombatStep(); };
@@ -140,6 +142,9 @@ void TSLGMode::StartUp() {
         // Each new game plays its own war; a restored one goes on from the saved seed.
         if (MainForm != nullptr) MainForm->SeedNewGame();
     }
+    // What the save does not hold starts afresh, so that every game in this process
+    // plays like the first.
+    ResetForNewGame();
     std::unique_ptr<TWorldFileSource> source;
     if (SlgPhaseWork().WorldSource) source = SlgPhaseWork().WorldSource();
     if (!source) source = std::make_unique<TGameWorldSource>();

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "combat/battle_sequence.h"
+#include "combat/combat_info.h"
+#include "media/memory_stream.h"
 #include "shell/mode.h"
 #include "world/objects.h"
 #include "world/world_commands.h"
@@ -73,6 +76,12 @@ class TSLGMode : public TMode {
     std::unique_ptr<TStrategyScreen> StrategyScreen;
     // Messages of the Info phase, shown after the Info dialog.
     std::vector<std::string> InfoMessages;
+    // The turn history: one record per turn, written at the end of the Move phase and
+    // saved with the game. Emptied for a new game.
+    TMemoryStream History;
+    // The battle being fought, and the battles of the Faction phase.
+    TCombatInfo CombatInfo;
+    std::unique_ptr<TBattleSequence> Battles;
 
     void UpdateFrame(TObject* Sender, int LagCount) override;
     void KeyDown(TObject* Sender, int& Key, TShiftState Shift) override;
@@ -115,7 +124,11 @@ class TSLGMode : public TMode {
     void PlayMusic(int no);
     void Refresh();
     void TurnStart();
+    void FactionPhase();
     void MovePhase();
+    void MoveAndMaintenance();
+    TBattleHost MakeBattleHost();
+    void ResetForNewGame();
     void TurnEnd();
     void SetPhasePictures(int32_t phase);
     std::vector<std::string> TakeScriptMessages();

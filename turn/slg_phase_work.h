@@ -45,17 +45,12 @@ struct TSlgPhaseWork {
     // planning step is over and the map comes back (unset: nothing is shown). The
     // planning leaves it out while Caps Lock is on.
     std::function<void(TSLGMode&, int areaIndex)> ShowPlanningArea;
-    // The start of the Faction phase, before the conflict list: pointless orders
-    // dropped, idle units attacking where they stand, patrols, fighters held back,
-    // bombing raids formed (unset: nothing is prepared).
+    // The start of the Faction phase, before the conflict list: the battle marks
+    // reset, pointless orders dropped, idle units attacking where they stand (the
+    // player's as well), patrols, fighters held back, bombing raids formed (unset:
+    // nothing is prepared). The strategy mode then builds the conflict list and
+    // fights the battles.
     std::function<void(TSLGMode&)> PrepareFactionPhase;
-    // Air raids and battles; it ends by setting SlgPhase := 7 and posting a phase step
-    // (unset: no battles, the Move phase follows).
-    std::function<void(TSLGMode&)> FactionPhase;
-    // One step of the battle sequence for CombatStep (unset: nothing).
-    std::function<void(TSLGMode&)> CombatStep;
-    // Movement of every ordered unit and end-of-turn maintenance (unset: nothing moves).
-    std::function<void(TSLGMode&)> MoveAndMaintenance;
     // The panels after a dialog opened from them answered (TSLGMode::PanelDialogAnswer).
     // ShowArea of the area the panels show, orders dropped, with the installation of
     // `slot` selected; -1 keeps the installation shown now (unset: nothing is shown).

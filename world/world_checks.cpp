@@ -1,5 +1,7 @@
 #include "world/world_checks.h"
 
+#include <algorithm>
+
 #include "media/sjis.h"
 #include "world/operations.h"
 #include "world/tables.h"
@@ -9,6 +11,43 @@ namespace {
 
 std::string AreaLabel(int i) {
     return "area " + std::to_string(i) + " (" + AreaTable[i].Name.Str() + ")";
+}
+
+// Units at slot 0 beyond what the area holds, counted as the capacity check at the end
+// of a turn counts them: boats against the sea capacity first, then aircraft (not on a
+// carrier, of the owner's side) against the air capacity, then ships (not carried)
+// against what is left of the sea capacity.
+void CapacityWarnings(const TWorld& world, int i, std::vector<std::string>& warnings) {
+    TArea* area = world.AreaAt(i);
+    if (area == nullptr || area->Slots[0] == nullptr) return;
+    RecountArea(*area);
+    int boats = 0, aircraft = 0, ships = 0;
+    for (const TButai* unit : area->Slots[0]->Units) {
+        if (unit->Arms == nullptr || unit->Carrier != nullptr) continue;
+        const int category = unit->Arms->Category;
+        if (category == kCategoryBoat) ++boats;
+        if (category == kCategoryAir) {
+            const bool allied = unit->Camp != nullptr && area->Owner != nullptr &&
+                                IsAllied(CampRelation(*unit->Camp, *area->Owner));
+            aircraft += allied ? 1 : 1000;  // a foreign aircraft is never kept
+        }
+        if (category == kCategorySea) ++ships;
+    }
+    auto warn = [&](int count, const char* what, int room) {
+        warnings.push_back(AreaLabel(i) + ": " + std::to_string(count) + " " + what +
+                           " at slot 0 but room for " + std::to_string(std::max(room, 0)) +
+                           "; the surplus is removed when the area's capacity is checked");
+    };
+    if (boats > area->SeaCap) warn(boats, "boats", area->SeaCap);
+    if (aircraft >= 1000) {
+        warnings.push_back(AreaLabel(i) +
+                           ": aircraft of a camp not allied with the owner at slot 0; they are "
+                           "removed when the area's capacity is checked");
+        aircraft %= 1000;
+    }
+    if (aircraft > area->AirCap) warn(aircraft, "aircraft", area->AirCap);
+    const int sea_left = area->SeaCap - std::min(boats, area->SeaCap);
+    if (ships > sea_left && !IsSeaArea(*area)) warn(ships, "ships", sea_left);
 }
 
 }  // namespace
@@ -45,6 +84,7 @@ std::vector<std::string> WorldWarnings(const TWorld& world) {
                                    std::to_string(LandDistance[j][i]) + " the other");
             }
         }
+        CapacityWarnings(world, i, warnings);
         const TArea* area = world.AreaAt(i);
         if (area != nullptr && IsSeaArea(*area) && area->Slots[0]->Rec.MaxHP <= 0) {
             warnings.push_back(AreaLabel(i) +

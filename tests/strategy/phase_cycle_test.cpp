@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game_parts.h"
+#include "combat/combat_dlg_mode.h"
 #include "dialogs/confirm_dlg_mode.h"
 #include "dialogs/dialog_lines.h"
 #include "media/log.h"
@@ -22,9 +23,12 @@
 #include "script/script_vars.h"
 #include "shell/main_form.h"
 #include "tests/world/fixture_world.h"
+#include "turn/computer_factions.h"
+#include "turn/construction.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
 #include "turn/turn_rules.h"
+#include "world/camp_affinity.h"
 #include "world/operations.h"
 #include "world/tables.h"
 #include "world/world_commands.h"
@@ -78,6 +82,9 @@ class PhaseCycle : public ::testing::Test {
             return new TFakeScene(&slg, [this](TMode& parent) { OnScene(parent); });
         };
         work.TakeScriptMessages = [this] { return std::exchange(script_messages, {}); };
+        // Idle units in foreign areas attack where they stand: the battles of the
+        // Faction phase come from the world as it is.
+        work.PrepareFactionPhase = FactionPreparationStep;
         files = FixtureFiles();
         ScriptVars.fill(0);
     }
@@ -158,8 +165,14 @@ TEST_F(PhaseCycle, ComputerPlaysTurnsThroughEveryEventPoint) {
     EXPECT_EQ(calls.front().Turn, 0);
     for (int turn = 1; turn <= 3; ++turn) {
         SCOPED_TRACE(turn);
-        // Every player phase ends through its event point once more.
-        EXPECT_EQ(PointsOfTurn(turn), (std::vector<int32_t>{0, 1, 1, 3, 3, 4, 6}));
+        // Every player phase ends through its event point once more; each battle of the
+        // Faction phase has its scene before (14) and after (13).
+        std::vector<int32_t> phases, battles;
+        for (int32_t point : PointsOfTurn(turn))
+            (point == 13 || point == 14 ? battles : phases).push_back(point);
+        EXPECT_EQ(phases, (std::vector<int32_t>{0, 1, 1, 3, 3, 4, 6}));
+        ASSERT_FALSE(battles.empty()) << "the raiders at sea are attacked every turn";
+        for (size_t i = 0; i < battles.size(); ++i) EXPECT_EQ(battles[i], i % 2 == 0 ? 14 : 13);
     }
     // The calendar at the start of each turn.
     std::vector<std::vector<int32_t>> dates;
@@ -180,9 +193,17 @@ TEST_F(PhaseCycle, NewGameResetsTheScriptStateAndPicksThePlayersCamp) {
     ScriptVars[5] = 77;      // an area owner word of an earlier game
     ScriptVars[1300] = 123;  // kept across games
     ScriptVars[kVarTurn] = 40;
+    // What an earlier game in this process left behind.
+    ColdWave = 3;
+    CampAffinity[3][4] = 1;
+    ConstructionsDone[3] = 9;
     form->HardChosen = 1;
     StartGame(1);
     ASSERT_TRUE(RunUntil([&] { return Slg()->SlgPhase == kPhasePrepare; }));
+    EXPECT_EQ(Affinity(3, 4), 10);
+    EXPECT_EQ(ConstructionsDone[3], 0);
+    EXPECT_EQ(ColdWave, 0) << "September has no cold wave";
+    EXPECT_EQ(Slg()->History.Size(), 0u);
     EXPECT_EQ(ScriptVars[1300], 123);
     EXPECT_EQ(ScriptVars[5], Slg()->World.AreaAt(5)->Owner->Index);
     EXPECT_EQ(ScriptVars[kVarTurn], 1);
@@ -211,7 +232,23 @@ TEST_F(PhaseCycle, PlayerPhasesWaitForThePhaseButton) {
     EXPECT_EQ(Slg()->SlgPhase, kPhaseCommand);
     key = 'E';
     form->CurMode->KeyDown(nullptr, key, 0);
-    ASSERT_TRUE(RunUntil([&] { return ScriptVars[kVarTurn] == 2; }));
+    // The player's fleet attacks the raiders at sea: the confirmation and the battle
+    // wait for the player.
+    bool confirmed = false, fought = false;
+    ASSERT_TRUE(RunUntil([&] {
+        if (TConfirmDlgMode* dialog = Dialog()) {
+            confirmed = true;
+            dialog->PressOk();
+        } else if (auto* battle = dynamic_cast<TCombatDlgMode*>(form->CurMode)) {
+            fought = true;
+            platform.Advance(50);  // the shots play on the clock
+            int space = vk::Space;
+            battle->KeyDown(nullptr, space, 0);
+        }
+        return ScriptVars[kVarTurn] == 2;
+    }));
+    EXPECT_TRUE(confirmed);
+    EXPECT_TRUE(fought);
 }
 
 TEST_F(PhaseCycle, MinorCampSurrendersOnceWhenItsCapitalFalls) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "tests/world/fixture_world.h"
+#include "world/operations.h"
 #include "world/tables.h"
 
 namespace {
@@ -42,6 +43,21 @@ TEST_F(WorldChecks, NeighboursDistancesSeaAndTransport) {
     EXPECT_TRUE(Has(warnings,
                     "the row after the first transport ship (Transport) is not a "
                     "transport ship: aircraft cannot travel by sea"));
+}
+
+TEST_F(WorldChecks, UnitsAboveAnAreasCapacity) {
+    // Aircraft are counted where the capacity check looks: at slot 0. The fixture's two
+    // wings are based at the airfield itself.
+    TArea& city = Area("BlueCity");
+    for (TButai* unit : TButaiList(city.Slots[2]->Units)) SetBase(*unit, city.Slots[0]);
+    city.Slots[2]->Rec.Capacity = 1;
+    EXPECT_TRUE(Has(WorldWarnings(world),
+                    "area 1 (BlueCity): 2 aircraft at slot 0 but room for 1; the surplus is "
+                    "removed when the area's capacity is checked"));
+    city.Slots[2]->Rec.Capacity = 2;
+    const std::vector<std::string> fits = WorldWarnings(world);
+    EXPECT_FALSE(std::any_of(fits.begin(), fits.end(),
+                             [](const std::string& w) { return w.find("room for") != w.npos; }));
 }
 
 }  // namespace
