@@ -5,25 +5,32 @@
 namespace {
 uint32_t g_seed = 0;
 
-uint32_t Advance() {
-    g_seed = g_seed * 134775813u + 1u;
-    return g_seed;
+uint32_t Step(uint32_t& seed) {
+    seed = seed * 134775813u + 1u;
+    return seed;
+}
+
+int32_t Scale(uint32_t seed, int32_t n) {
+    if (n <= 0) return 0;
+    return static_cast<int32_t>((uint64_t{seed} * static_cast<uint32_t>(n)) >> 32);
 }
 }  // namespace
 
 int32_t Random(int32_t n) {
-    const uint32_t seed = Advance();
-    if (n <= 0) return 0;
-    return static_cast<int32_t>((uint64_t{seed} * static_cast<uint32_t>(n)) >> 32);
+    return Scale(Step(g_seed), n);
 }
 
 double RandomReal() {
-    return Advance() * (1.0 / 4294967296.0);
+    return Step(g_seed) * (1.0 / 4294967296.0);
 }
 
-void Reseed() {
+int32_t TRandomGenerator::Next(int32_t n) {
+    return Scale(Step(seed_), n);
+}
+
+uint32_t ClockSeed() {
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    g_seed = static_cast<uint32_t>(ticks);
+    return static_cast<uint32_t>(ticks);
 }
 
 uint32_t RandomSeed() {

@@ -151,10 +151,12 @@ void DrawTextStyled(int style, int x, int y, TABitmap& target, uint32_t shadow_c
         case 3:
         case 4:
         case 5: {
+            // The jitter differs each time it is drawn, without touching the game's
+            // generator.
             const int range = font.Size() / 3;
-            Reseed();
-            if (style != 4) x += Random(range);
-            if (style != 3) y += Random(range);
+            TRandomGenerator jitter(ClockSeed());
+            if (style != 4) x += jitter.Next(range);
+            if (style != 3) y += jitter.Next(range);
             break;
         }
         default:

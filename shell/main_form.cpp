@@ -206,6 +206,7 @@ void TMainForm::ApplyDisplayMode() {
 uint32_t TMainForm::SeedNewGame() {
     game_seed_ = NewGameSeed ? *NewGameSeed : Platform().ClockSeed();
     SetRandomSeed(game_seed_);
+    FrameRandom.SetSeed(~game_seed_);
     DebugLog("seed " + std::to_string(game_seed_));
     return game_seed_;
 }
@@ -366,7 +367,7 @@ void TMainForm::FrameTick(TObject* Sender, int LagCount) {
     }
     if (DebugMode) ShowDebugLabels();
     LastFrameTick = Platform().Ticks();
-    ScriptVars[1010] = Random(256);
+    ScriptVars[1010] = FrameRandom.Next(256);
     ForgetEndedStrategy();
     if (CurMode == RootMode) RootStep();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "media/random.h"
 #include "media/sound_system.h"
 #include "media/stg_bitmap.h"
 #include "media/string_list.h"
@@ -107,6 +108,9 @@ class TMainForm : public TModeForm {
     uint32_t SeedNewGame();
     // The seed the last new game started from.
     uint32_t GameSeed() const { return game_seed_; }
+    // Script variable #1010 takes a new value every frame from a generator of its own,
+    // seeded from the game's seed: how many frames are drawn never changes the war.
+    TRandomGenerator FrameRandom;
 
     // --- posted steps: one runs per loop turn, after the pending input ---
     void PostStep(int message);

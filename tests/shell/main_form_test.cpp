@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 #include "frontend/config_file.h"
 #include "frontend/settings_startup.h"
 #include "media/log.h"
+#include "media/random.h"
 #include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
 #include "shell/confirm_keys.h"
@@ -233,12 +235,22 @@ TEST_F(MainFormTest, ThePointerOfTheStrategyModeIsClearedWhenItEnds) {
     EXPECT_FALSE(form->OnPhaseStep);
 }
 
-TEST_F(MainFormTest, EveryFrameDrawsOneRandomNumberIntoVariable1010) {
+TEST_F(MainFormTest, EveryFrameDrawsVariable1010WithoutTouchingTheGamesGenerator) {
     Start();
-    ScriptVars[1010] = -1;
-    Iterate();
-    EXPECT_GE(ScriptVars[1010], 0);
-    EXPECT_LT(ScriptVars[1010], 256);
+    form->NewGameSeed = 7;
+    form->SeedNewGame();
+    const uint32_t game = RandomSeed();
+    std::set<int32_t> values;
+    for (int i = 0; i < 20; ++i) {
+        ScriptVars[1010] = -1;
+        Iterate();
+        EXPECT_GE(ScriptVars[1010], 0);
+        EXPECT_LT(ScriptVars[1010], 256);
+        values.insert(ScriptVars[1010]);
+    }
+    EXPECT_GT(values.size(), 1u) << "a new value every frame";
+    // However many frames were drawn, the war's next draw is the same.
+    EXPECT_EQ(RandomSeed(), game);
 }
 
 TEST_F(MainFormTest, ALoopTurnTakesInputThenOneStepThenAFrame) {

@@ -189,6 +189,49 @@ TEST_F(PhaseCycle, ComputerPlaysTurnsThroughEveryEventPoint) {
     EXPECT_EQ(ScriptVars[kVarCampsInPlay], CountCampsInPlay());
 }
 
+// A digest of what a turn leaves behind: the world tables, the units and the script
+// variables (but #1010, which changes every frame).
+uint64_t WorldDigest(const TWorld& world) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    mix(AreaTable.data(), sizeof(TAreaRec) * AreaCount);
+    mix(CampTable.data(), sizeof(TCampRec) * CampCount);
+    mix(ArmsTable.data(), sizeof(TArmsRec) * ArmsCount);
+    for (const TButai* unit : world.AllButai) mix(&unit->Saved(), sizeof(TButaiRec));
+    for (int i = 0; i < kScriptVarCount; ++i) {
+        if (i != 1010) mix(&ScriptVars[i], sizeof(int32_t));
+    }
+    return h;
+}
+
+TEST_F(PhaseCycle, SameSeedSameWarWhateverTheFramesDrawn) {
+    AutoPlay = true;
+    SlgPhaseWork().ComputerProduction = ComputerProductionStep;
+    SlgPhaseWork().ComputerOperations = ComputerOperationsStep;
+    auto play = [&](int extra_frames) {
+        TStartOptions options;
+        options.GameDir = dir.string();
+        form.reset();
+        form = std::make_unique<TMainForm>(options);
+        form->NewGameSeed = 99;
+        ScriptVars.fill(0);
+        StartGame();
+        for (int i = 0; i < 20000 && ScriptVars[kVarTurn] < 4; ++i) {
+            form->Iterate();
+            for (int f = 0; f < extra_frames; ++f) form->FrameTick(nullptr, 0);
+        }
+        EXPECT_EQ(ScriptVars[kVarTurn], 4);
+        return WorldDigest(Slg()->World);
+    };
+    const uint64_t first = play(0);
+    EXPECT_EQ(play(0), first) << "a second game in the same process plays like the first";
+    EXPECT_EQ(play(2), first) << "idle frames change nothing";
+    form->NewGameSeed = 100;
+}
+
 TEST_F(PhaseCycle, NewGameResetsTheScriptStateAndPicksThePlayersCamp) {
     ScriptVars[5] = 77;      // an area owner word of an earlier game
     ScriptVars[1300] = 123;  // kept across games

@@ -8,6 +8,7 @@
 
 #include "media/font_face.h"
 #include "media/glyph_cache.h"
+#include "media/random.h"
 #include "media/sjis.h"
 
 namespace {
@@ -120,6 +121,17 @@ TEST(DrawTextStyled, OutlineSurroundsTheText) {
     DrawTextStyled(2, 5, 5, shadow, blue, font, "I");
     EXPECT_EQ(CountPixels(shadow, white), CountPixels(plain, white));
     EXPECT_GT(CountPixels(shadow, blue), 0);
+}
+
+TEST(DrawTextStyled, JitterLeavesTheGamesGeneratorAlone) {
+    TFont font = Font(30, MakePixel(255, 255, 255));
+    for (int style : {3, 4, 5}) {
+        SetRandomSeed(1234);
+        TABitmap target(80, 60);
+        DrawTextStyled(style, 10, 10, target, 0, font, "I");
+        EXPECT_EQ(RandomSeed(), 1234u) << style;
+        EXPECT_GT(CountPixels(target, MakePixel(255, 255, 255)), 0) << style;
+    }
 }
 
 TEST(GlyphCache, EachGlyphIsRenderedOncePerSizeAndStyle) {
