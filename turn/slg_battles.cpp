@@ -6,6 +6,7 @@
 #include "combat/arrival.h"
 #include "combat/combat_dlg_mode.h"
 #include "combat/route_search.h"
+#include "combat/select_butai_dlg_mode.h"
 #include "frontend/confirm_dlg_mode.h"
 #include "frontend/dialog_lines.h"
 #include "media/log.h"
@@ -35,6 +36,14 @@ TBattleHost TSLGMode::MakeBattleHost() {
     host.FightBattle = [this](TCombatInfo& info, bool shown) {
         SlgState = kSlgChild;
         new TCombatDlgMode(this, info, !shown, ScriptVars[kVarHardMode] == 1);
+    };
+    host.SelectUnits = [this](TCombatInfo& info) {
+        if (PlayerCamp == nullptr) {
+            PostCombatStep();
+            return;
+        }
+        SlgState = kSlgChild;
+        new TSelectButaiDlgMode(this, info, *PlayerCamp);
     };
     host.Redraw = [this] { Refresh(); };
     host.PlayMusic = [this](int music) { PlayMusic(music); };

@@ -13,6 +13,7 @@
 
 #include "app/game_parts.h"
 #include "combat/combat_dlg_mode.h"
+#include "combat/select_butai_dlg_mode.h"
 #include "dialogs/confirm_dlg_mode.h"
 #include "dialogs/dialog_lines.h"
 #include "media/log.h"
@@ -275,13 +276,16 @@ TEST_F(PhaseCycle, PlayerPhasesWaitForThePhaseButton) {
     EXPECT_EQ(Slg()->SlgPhase, kPhaseCommand);
     key = 'E';
     form->CurMode->KeyDown(nullptr, key, 0);
-    // The player's fleet attacks the raiders at sea: the confirmation and the battle
-    // wait for the player.
-    bool confirmed = false, fought = false;
+    // The player's fleet attacks the raiders at sea: the confirmation, the battle line
+    // and the battle wait for the player.
+    bool confirmed = false, selected = false, fought = false;
     ASSERT_TRUE(RunUntil([&] {
         if (TConfirmDlgMode* dialog = Dialog()) {
             confirmed = true;
             dialog->PressOk();
+        } else if (auto* line = dynamic_cast<TSelectButaiDlgMode*>(form->CurMode)) {
+            selected = true;
+            if (line->State == 2 && line->Line.ClickTile(0)) line->PressOk();
         } else if (auto* battle = dynamic_cast<TCombatDlgMode*>(form->CurMode)) {
             fought = true;
             platform.Advance(50);  // the shots play on the clock
@@ -291,6 +295,7 @@ TEST_F(PhaseCycle, PlayerPhasesWaitForThePhaseButton) {
         return ScriptVars[kVarTurn] == 2;
     }));
     EXPECT_TRUE(confirmed);
+    EXPECT_TRUE(selected);
     EXPECT_TRUE(fought);
 }
 
