@@ -2,6 +2,7 @@
 // code's third byte. Each answer shows the panels again the way its dialog needs, and
 // every one refreshes the map, the panels and the stocks, since the dialog may have
 // spent money, started work or changed units.
+#include "combat/carrier_dlg_mode.h"
 #include "economy/economy_dlg_mode.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
@@ -29,6 +30,10 @@ void TSLGMode::PanelDialogAnswer(int32_t code) {
             break;
         case ThirdByte(kCustomDlgResult):
             if (work.ShowUnitAgain) work.ShowUnitAgain(*this);
+            break;
+        case ThirdByte(kCarrierDlgResult):
+            // The carrier's load changed: the area's units are shown afresh.
+            if (work.ShowAreaAgain) work.ShowAreaAgain(*this, kKeepShownSlot);
             break;
         default:
             // A code no dialog of the panels sends: nothing was changed.
