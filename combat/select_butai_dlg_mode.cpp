@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "frontend/dialog_lines.h"
-#include "frontend/dialog_sprites.h"
+#include "dialogs/dialog_lines.h"
+#include "dialogs/dialog_sprites.h"
 #include "media/font.h"
 #include "media/sjis.h"
 #include "media/text_draw.h"

@@ -54,9 +54,6 @@ const TPhaseWorkEntry kInstalled[] = {
 // Not built yet: move an entry up to kInstalled when its part lands.
 const TPhaseWorkEntry kMissingYet[] = {
     PHASE_WORK(RestoreGame),
-    PHASE_WORK(FactionPhase),
-    PHASE_WORK(CombatStep),
-    PHASE_WORK(MoveAndMaintenance),
 };
 // clang-format on
 #undef PHASE_WORK

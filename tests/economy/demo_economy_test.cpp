@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/game_parts.h"
+#include "combat/select_butai_dlg_mode.h"
 #include "dialogs/dialog_lines.h"
 #include "economy/build_dlg_mode.h"
 #include "economy/custom_dlg_mode.h"
@@ -68,6 +69,12 @@ class DemoEconomy : public ::testing::Test {
     bool RunUntil(const std::function<bool()>& done, int limit = 20000) {
         platform.SetCapsLock(true);
         for (int i = 0; i < limit && !done(); ++i) {
+            // The player's battles wait for a battle line: the first unit, then OK.
+            if (auto* line = dynamic_cast<TSelectButaiDlgMode*>(form->CurMode);
+                line != nullptr && line->State == 2) {
+                if (!line->Line.OkEnabled()) line->Line.ClickTile(0);
+                line->PressOk();
+            }
             form->Iterate();
             platform.Advance(20);
         }

@@ -87,7 +87,7 @@ TEST(Replay, ARecordedSessionPlaysBackToTheSameGame) {
     std::string steps =
         "frames 4\nwait 1200\nframes 2\nkey Esc\nframes 2\nwait 1001\nframes 2\n"
         "click 900 410\nframes 2\nclick 130 565\nframes 2\ncapslock on\n";
-    for (int i = 0; i < 400; ++i) steps += "wait 37\nkey Space\nframes 3\n";
+    for (int i = 0; i < 700; ++i) steps += "wait 37\nkey Space\nframes 3\n";
     steps += "mode\n";
     const fs::path first = GameFolder("record"), second = GameFolder("play");
     std::ostringstream record;
