@@ -1,12 +1,15 @@
 #include "media/stg_bitmap.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 #include "media/colour_ops.h"
 #include "media/game_storages.h"
 #include "media/log.h"
 #include "media/loose_files.h"
 #include "media/memory_stream.h"
+#include "media/picture_cache.h"
 #include "media/picture_decoder.h"
 #include "media/sjis_case.h"
 
@@ -32,6 +35,32 @@ void DecodeMember(TStorage& storage, std::string_view name, TABitmap& out) {
 // An all-black mask: every pixel opaque.
 void MakeOpaque(TABitmap& picture) {
     MakePixelsOpaque(picture.Data(), static_cast<size_t>(picture.Width()) * picture.Height());
+}
+
+// Where a loose file's bytes stand now: its path, size and modification time.
+std::string LooseSource(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto time = std::filesystem::last_write_time(path, ec);
+    return path + '|' + std::to_string(size) + '|' +
+           std::to_string(time.time_since_epoch().count());
+}
+
+// Where an archive member's bytes stand: its archive, entry, place and size.
+std::string MemberSource(const TStorage& archive, std::string_view name) {
+    const int index = archive.Find(name);
+    if (index < 0) return "-";
+    const TArchiveEntry& entry = archive.Directory()[static_cast<size_t>(index)];
+    return archive.FileName() + '|' + std::to_string(index) + '|' + std::to_string(entry.offset) +
+           '|' + std::to_string(entry.size);
+}
+
+// The cache key of a load: how it loads, from which archives and folder, what.
+std::string CacheKey(const char* how, const TStgBitmap& bitmap, std::string_view name) {
+    char archives[48];
+    std::snprintf(archives, sizeof archives, "%p|%p|", static_cast<const void*>(bitmap.Storage),
+                  static_cast<const void*>(bitmap.Storage2));
+    return std::string(how) + '|' + archives + bitmap.Folder + '|' + std::string(name);
 }
 
 }  // namespace
@@ -78,13 +107,25 @@ void TStgBitmap::ShowPlaceholder(std::string_view name, int width, int height) {
     HasAlpha = false;
 }
 
+bool TStgBitmap::TakeCached(const std::string& key, const std::string& source) {
+    const TABitmap* cached = PictureCache().Find(key, source);
+    if (cached == nullptr) return false;
+    TABitmap::operator=(*cached);
+    return true;
+}
+
 bool TStgBitmap::Load(std::string_view name, int placeholder_width, int placeholder_height) {
     HasAlpha = false;
     const std::string mask_name = MaskNameFor(name);
     const bool pic_rule = SjisContainsNoCase(name, "PIC");
+    const std::string key = CacheKey("load", *this, name);
     if (const auto loose = FindLooseFile(Folder, name, TSubfolders::Allow)) {
+        const auto loose_mask = FindLooseFile(Folder, mask_name);
+        const std::string source =
+            "loose|" + LooseSource(*loose) + '|' + (loose_mask ? LooseSource(*loose_mask) : "-");
+        if (TakeCached(key, source)) return true;
         DecodeLooseFile(*loose, name, *this);
-        if (const auto loose_mask = FindLooseFile(Folder, mask_name)) {
+        if (loose_mask) {
             TABitmap mask;
             DecodeLooseFile(*loose_mask, mask_name, mask);
             Greyscale(mask);
@@ -94,6 +135,7 @@ bool TStgBitmap::Load(std::string_view name, int placeholder_width, int placehol
             MakeOpaque(*this);
             HasAlpha = true;
         }
+        PictureCache().Put(key, source, *this);
         return true;
     }
     TStorage* archive = nullptr;
@@ -106,6 +148,9 @@ bool TStgBitmap::Load(std::string_view name, int placeholder_width, int placehol
         ShowPlaceholder(name, placeholder_width, placeholder_height);
         return false;
     }
+    const std::string source =
+        "member|" + MemberSource(*archive, name) + '|' + MemberSource(*archive, mask_name);
+    if (TakeCached(key, source)) return true;
     DecodeMember(*archive, name, *this);
     if (archive->Contains(mask_name)) {
         TABitmap mask;
@@ -116,20 +161,28 @@ bool TStgBitmap::Load(std::string_view name, int placeholder_width, int placehol
         MakeOpaque(*this);
         HasAlpha = true;
     }
+    PictureCache().Put(key, source, *this);
     return true;
 }
 
 bool TStgBitmap::LoadPlain(std::string_view name, int placeholder_width, int placeholder_height) {
     HasAlpha = false;
+    const std::string key = CacheKey("plain", *this, name);
     if (const auto loose = FindLooseFile(Folder, name, TSubfolders::Allow)) {
+        const std::string source = "loose|" + LooseSource(*loose);
+        if (TakeCached(key, source)) return true;
         DecodeLooseFile(*loose, name, *this);
+        PictureCache().Put(key, source, *this);
         return true;
     }
     if (!Storage || !Storage->Contains(name)) {
         ShowPlaceholder(name, placeholder_width, placeholder_height);
         return false;
     }
+    const std::string source = "member|" + MemberSource(*Storage, name);
+    if (TakeCached(key, source)) return true;
     DecodeMember(*Storage, name, *this);
+    PictureCache().Put(key, source, *this);
     return true;
 }
 

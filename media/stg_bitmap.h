@@ -11,6 +11,9 @@
 // blending path. HasAlpha tells whether a transparency channel was applied;
 // pixels: blue, green, red, transparency (0 opaque … 255 transparent).
 //
+// A decoded picture is kept in a small cache (picture_cache.h) while it is used, and
+// every load hands out a copy of it: the caller may draw into its picture.
+//
 // A picture in neither place is replaced by a magenta placeholder of the size the
 // caller asks for, with an "Err:" line naming it; a damaged picture raises
 // TResourceError naming the file.
@@ -44,6 +47,8 @@ class TStgBitmap : public TABitmap {
 
   private:
     void ShowPlaceholder(std::string_view name, int width, int height);
+    // Takes a copy of the decoded picture the cache holds for `key` and `source`.
+    bool TakeCached(const std::string& key, const std::string& source);
 };
 
 // The kind of picture a name stands for: 1 for ".PNG", 2 for ".JPG" (any letter

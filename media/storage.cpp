@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "media/picture_cache.h"
 #include "media/resource_error.h"
 #include "media/sjis.h"
 #include "media/sjis_case.h"
@@ -60,6 +61,8 @@ std::string_view TStorage::EntryName(const TArchiveEntry& entry) {
 }
 
 void TStorage::Open(const std::string& file_name) {
+    // Pictures decoded from what this archive held before may be gone or other now.
+    PictureCache().Clear();
     const TArchiveFile file(file_name);
     const uint64_t file_size = file.Size();
     if (file_size < sizeof(TArchiveHeader)) Fail(file_name, "too short to be an archive");

@@ -179,8 +179,10 @@ TGameResult TGameRunner::Play() {
                            " posted steps in phase " + std::to_string(step_phase);
             step_start = TClock::now();
         };
+        double last_step_ms = 0;
         form.OnStepEnd = [&](int message) {
             const double ms = MsSince(step_start);
+            last_step_ms = ms;
             if (ms > timing.LongestStepMs) {
                 timing.LongestStepMs = ms;
                 timing.LongestStepPhase =
@@ -221,7 +223,13 @@ TGameResult TGameRunner::Play() {
             const TClock::time_point turn_start = TClock::now();
             step_ran = false;
             form.Iterate();
-            phase_ms[static_cast<size_t>(slot)] += MsSince(turn_start);
+            const double loop_ms = MsSince(turn_start);
+            phase_ms[static_cast<size_t>(slot)] += loop_ms;
+            const double frame_ms = loop_ms - (step_ran ? last_step_ms : 0.0);
+            if (frame_ms > result.LongestFrameMs) {
+                result.LongestFrameMs = frame_ms;
+                result.LongestFrameMode = ModeChain(form);
+            }
 
             slg = dynamic_cast<TSLGMode*>(form.SLGMode);
             if (slg == nullptr) {

@@ -32,6 +32,9 @@ struct TGameResult {
     // Every turn's timing (filled with --timing).
     std::vector<TTurnTiming> Timings;
     double LongestStepMs = 0;
+    // The longest frame (a loop turn without its posted step), and the mode it showed.
+    double LongestFrameMs = 0;
+    std::string LongestFrameMode;
     bool WatchdogFired = false;
 };
 

@@ -57,14 +57,27 @@ std::vector<std::string> SplitCsvFields(std::string_view row) {
 
 namespace {
 
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether the line, its Latin letters upper-cased, contains the (upper-case) tag.
+// The search jumps from one occurrence of the tag's first character to the next
+// (every section tag starts with '#', which long rows of numbers do not hold), so a
+// file is read about once however many sections are looked for.
 bool ContainsUpper(std::string_view line, std::string_view tag) {
-    if (tag.size() > line.size()) return false;
-    for (size_t i = 0; i + tag.size() <= line.size(); ++i) {
-        size_t k = 0;
-        while (k < tag.size() && std::toupper(static_cast<unsigned char>(line[i + k])) ==
-                                     static_cast<unsigned char>(tag[k])) {
-            ++k;
+    if (tag.empty()) return true;
+    const char first = tag[0];
+    const bool letter = first >= 'A' && first <= 'Z';
+    for (size_t at = 0; at + tag.size() <= line.size(); ++at) {
+        if (letter) {
+            if (UpperAscii(line[at]) != first) continue;
+        } else {
+            at = line.find(first, at);
+            if (at == std::string_view::npos || at + tag.size() > line.size()) return false;
         }
+        size_t k = 1;
+        while (k < tag.size() && UpperAscii(line[at + k]) == tag[k]) ++k;
         if (k == tag.size()) return true;
     }
     return false;

@@ -107,7 +107,15 @@ int main(int argc, char** argv) {
             char rss[64];
             std::snprintf(rss, sizeof rss, "; resident %.1f -> %.1f MB", rss_start,
                           ResidentMegabytes());
-            human << GameSummary(result.End) << rss << std::endl;
+            human << GameSummary(result.End) << rss;
+            if (options.Timing) {
+                char figures[96];
+                std::snprintf(figures, sizeof figures,
+                              "; longest posted step %.1f ms, longest frame %.1f ms (",
+                              result.LongestStepMs, result.LongestFrameMs);
+                human << figures << result.LongestFrameMode << ")";
+            }
+            human << std::endl;
             ends.push_back(result.End);
             if (series.empty())
                 for (size_t m = 0; m < result.MajorCamps.size(); ++m)

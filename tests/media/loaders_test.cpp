@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "media/picture_cache.h"
 #include "media/picture_writer.h"
 #include "media/resource_error.h"
 #include "media/sjis.h"
@@ -189,6 +190,53 @@ TEST_F(LoadersTest, LoosePictureTakesOnlyALooseMaskMadeGrey) {
     ASSERT_TRUE(b.Load("b.png"));                      // the archive's b_m is not used
     EXPECT_FALSE(b.HasAlpha);
     EXPECT_EQ(b.Pixel(0, 0), MakePixel(5, 6, 7, 0));
+}
+
+TEST_F(LoadersTest, APictureLoadedAgainIsAFreshCopyWhateverTheFirstCallerDrew) {
+    TABitmap mask(2, 1);
+    mask.SetPixel(1, 0, MakePixel(0, 0, 90));
+    WriteArchive("Graph.nsr",
+                 {{"a.png", Png(Flat(2, 1, MakePixel(200, 0, 0)))}, {"a_m.PNG", Png(mask)}});
+    OpenArchives();
+    TStgBitmap first, second;
+    ASSERT_TRUE(first.Load("a.png"));
+    first.Fill(MakePixel(0, 0, 0));  // a caller draws into the picture it loaded
+    ASSERT_TRUE(second.Load("a.png"));
+    EXPECT_TRUE(second.HasAlpha);
+    EXPECT_EQ(second.Pixel(0, 0), MakePixel(200, 0, 0, 0));
+    EXPECT_EQ(second.Pixel(1, 0), MakePixel(200, 0, 0, 90));
+    ASSERT_TRUE(second.LoadPlain("a.png"));  // the plain load keeps no mask
+    EXPECT_FALSE(second.HasAlpha);
+}
+
+TEST_F(LoadersTest, ALooseFileThatChangedIsDecodedAgain) {
+    WriteFile("graph/b.png", Png(Flat(2, 2, MakePixel(200, 0, 0))));
+    TStgBitmap b;
+    ASSERT_TRUE(b.Load("b.png"));
+    EXPECT_EQ(b.Pixel(0, 0), MakePixel(200, 0, 0));
+    WriteFile("graph/b.png", Png(Flat(3, 2, MakePixel(0, 0, 200))));
+    ASSERT_TRUE(b.Load("b.png"));
+    EXPECT_EQ(b.Width(), 3);
+    EXPECT_EQ(b.Pixel(0, 0), MakePixel(0, 0, 200));
+    // A mask that appears later counts too.
+    WriteFile("graph/b_m.PNG", Png(Flat(3, 2, MakePixel(255, 255, 255))));
+    ASSERT_TRUE(b.Load("b.png"));
+    EXPECT_TRUE(b.HasAlpha);
+    EXPECT_EQ(PixelTransparency(b.Pixel(0, 0)), 255);
+}
+
+TEST(PictureCache, KeepsThePicturesUsedLastWithinItsBudget) {
+    TPictureCache cache;
+    const TABitmap big(1024, 1024);  // 4 MB of pixels
+    const int fits = static_cast<int>(kPictureCacheBytes / (size_t{4} << 20));
+    for (int i = 0; i < fits; ++i) cache.Put("p" + std::to_string(i), "s", big);
+    ASSERT_NE(cache.Find("p0", "s"), nullptr);  // used again: now the newest
+    cache.Put("extra", "s", big);
+    EXPECT_LE(cache.Bytes(), kPictureCacheBytes);
+    EXPECT_NE(cache.Find("p0", "s"), nullptr);
+    EXPECT_EQ(cache.Find("p1", "s"), nullptr) << "the one used longest ago went";
+    EXPECT_NE(cache.Find("extra", "s"), nullptr);
+    EXPECT_EQ(cache.Find("extra", "other source"), nullptr) << "a changed source is stale";
 }
 
 TEST_F(LoadersTest, SubfolderPictureFindsItsMaskDirectlyInGraph) {

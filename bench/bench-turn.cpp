@@ -1,0 +1,50 @@
+// Turn figures: one seeded game of the demo played by the computer for 40 turns with
+// tarvex-sim's runner, frames not drawn. turn_ms is the wall time of a whole turn of
+// every camp (phase steps, scenes, dialogs and battles); the longest posted step is
+// the longest single step of the phase machine or of a battle.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "media/log.h"
+#include "sim/game_runner.h"
+#include "sim/sim_options.h"
+#include "sim/sim_sandbox.h"
+
+int main() {
+    if (!std::filesystem::exists(std::filesystem::path(TARVEX_GAME_DIR) / "Text.nsr")) {
+        std::fprintf(stderr, "bench-turn: no demo content in %s\n", TARVEX_GAME_DIR);
+        return 1;
+    }
+    SetErrorLogFile("");
+    std::string error;
+    TSimSandbox sandbox(TARVEX_GAME_DIR, error);
+    if (!error.empty() || !sandbox.Enter()) {
+        std::fprintf(stderr, "bench-turn: %s\n", error.c_str());
+        return 1;
+    }
+    TSimOptions options;
+    options.Turns = 40;
+    options.Timing = true;
+    TGameRunner runner(options, 1, 1, [](const std::string&) {});
+    const TGameResult result = runner.Play();
+    std::vector<double> turns;
+    double total = 0;
+    for (const TTurnTiming& t : result.Timings) {
+        turns.push_back(t.TurnMs);
+        total += t.TurnMs;
+    }
+    if (turns.empty()) {
+        std::fprintf(stderr, "bench-turn: no turn was played (%s)\n", result.End.How.c_str());
+        return 1;
+    }
+    std::sort(turns.begin(), turns.end());
+    std::printf("turns = %zu\n", turns.size());
+    std::printf("turn_ms_median = %.2f\n", turns[turns.size() / 2]);
+    std::printf("turn_ms_max = %.2f\n", turns.back());
+    std::printf("longest_posted_step_ms = %.2f\n", result.LongestStepMs);
+    std::printf("turns_per_second = %.1f\n", 1000.0 * static_cast<double>(turns.size()) / total);
+    return 0;
+}
