@@ -22,6 +22,12 @@ std::string& RootStorage() {
     return root;
 }
 
+// Where a loose file is looked for when the first root has none (empty: nowhere).
+std::string& FallbackRootStorage() {
+    static std::string root;
+    return root;
+}
+
 // Splits at '\' and '/' that start a character (a trail byte of value 0x5C, as in
 // "表", is part of its character, not a separator).
 std::vector<std::string_view> SplitPath(std::string_view path) {
@@ -125,6 +131,12 @@ std::optional<std::string> ResolvePart(const std::string& dir, std::string_view 
 
 void SetResourceRoot(std::string root) {
     RootStorage() = root.empty() ? "." : std::move(root);
+    FallbackRootStorage().clear();
+}
+
+void SetResourceRoots(std::string player_root, std::string data_root) {
+    SetResourceRoot(std::move(player_root));
+    if (data_root != RootStorage()) FallbackRootStorage() = std::move(data_root);
 }
 
 const std::string& ResourceRoot() {
@@ -163,12 +175,16 @@ std::optional<std::string> FindLooseFile(std::string_view folder, std::string_vi
         if (!part.empty()) parts.push_back(part);
     for (std::string_view part : SplitPath(name)) parts.push_back(part);
 
-    std::string path = ResourceRoot();
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const Want want = i + 1 == parts.size() ? Want::File : Want::Directory;
-        const std::optional<std::string> next = ResolvePart(path, parts[i], want);
-        if (!next) return std::nullopt;
-        path = *next;
-    }
-    return path;
+    const auto find_below = [&parts](std::string path) -> std::optional<std::string> {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Want want = i + 1 == parts.size() ? Want::File : Want::Directory;
+            const std::optional<std::string> next = ResolvePart(path, parts[i], want);
+            if (!next) return std::nullopt;
+            path = *next;
+        }
+        return path;
+    };
+    if (std::optional<std::string> found = find_below(ResourceRoot())) return found;
+    if (FallbackRootStorage().empty()) return std::nullopt;
+    return find_below(FallbackRootStorage());
 }

@@ -20,6 +20,9 @@
 // The folder the loose folders are looked up in (the game folder); "." by default.
 void SetResourceRoot(std::string root);
 const std::string& ResourceRoot();
+// An installed game: loose files are looked up in the player's folder first, then in
+// the data folder beside the archives.
+void SetResourceRoots(std::string player_root, std::string data_root);
 
 enum class TSubfolders { Refuse, Allow };
 

@@ -10,6 +10,7 @@
 
 #include "media/game_storages.h"
 #include "media/log.h"
+#include "media/loose_files.h"
 #include "media/random.h"
 #include "media/sjis.h"
 #include "media/sound_files.h"
@@ -29,8 +30,6 @@ bool AutoPlay = false;
 bool DebugMode = false;
 bool DisplaySwitched = false;
 
-namespace {
-
 std::string ProgramFolder() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -39,6 +38,8 @@ std::string ProgramFolder() {
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
 }
+
+namespace {
 
 bool IsBackgroundMode(const std::string& name) {
     return name == "AdvMode" || name == "SlgMode" || name == "ConfirmDlg" ||
@@ -63,6 +64,7 @@ TMainForm::TMainForm(const TStartOptions& options) : settings_startup_(options.S
     // 7: the archives of the game folder; a damaged one is reported, a missing one not.
     for (const std::string& error : OpenGameArchives(options.GameDir))
         std::fprintf(stderr, "tarvex: %s\n", SjisToUtf8(error).c_str());
+    if (!options.UserDir.empty()) SetResourceRoots(options.UserDir, options.GameDir);
     // 9: input reaches the handlers through HandleEvent; the root's key events are
     // the keys every screen shares.
     RootMode->OnKeyDown = [this](TObject* s, int& k, TShiftState sh) { FormKeyDown(s, k, sh); };
@@ -103,7 +105,8 @@ TMainForm::TMainForm(const TStartOptions& options) : settings_startup_(options.S
     // 18: the gallery's list and the settings file of the game folder. The list is read
     // whether or not there is a sound device: without one the gallery would otherwise
     // stay empty and the scripts' marks would be lost.
-    if (settings_startup_.Load) settings_startup_.Load(options.GameDir);
+    if (settings_startup_.Load)
+        settings_startup_.Load(options.UserDir.empty() ? options.GameDir : options.UserDir);
     // 19: without sound the volumes read 0 for this run; the file keeps its own.
     if (NoSound() && settings_startup_.SilenceForThisRun) settings_startup_.SilenceForThisRun();
     // 21.

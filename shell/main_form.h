@@ -66,6 +66,9 @@ struct TSettingsStartup {
 struct TStartOptions {
     std::vector<std::string> Args;  // the command line without the program name
     std::string GameDir = ".";      // the game folder: archives, loose folders, Save/
+    // An installed game keeps the player's files apart from the archives: Save/ and
+    // the loose folders looked up first are here (empty: the game folder).
+    std::string UserDir;
     TSettingsStartup Settings;
 };
 
@@ -201,6 +204,8 @@ extern TMainForm* MainForm;
 extern TStgBitmap* SnapshotBitmap;  // 1024 × 600: the last frame a mode asked to keep
 extern TStgBitmap* ThumbBitmap;     // 130 × 100: the save-file thumbnail
 extern std::string ExeDir;          // folder of the program file, with a trailing '/'
+// The folder of the running program file, with a trailing '/' ("./" when unknown).
+std::string ProgramFolder();
 extern bool AutoPlay;
 extern bool DebugMode;
 extern bool DisplaySwitched;  // always false: the display mode is never switched

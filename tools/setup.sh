@@ -8,6 +8,7 @@ TARVEX_PACKAGES=(
   libsdl2-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libvorbis-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+  dpkg-dev file
 )
 
 tarvex_install_packages() {

@@ -1,18 +1,21 @@
-// The game: one copy at a time, in its own folder, on the SDL back end.
+// The game: one copy at a time, on the SDL back end.
 //
-// `--record FILE` (taken out before the game reads its one option) writes the session
-// as a step file of the headless driver, which plays it back to the same game;
-// `--log` writes the developer log to standard error, as "-debug" does.
+// The long options are taken out first (see app/command_line.h). The archives are
+// read from the program's own folder, or from the installation's data folder, and the
+// player's files are kept in the folder app/game_folders.h decides, which becomes the
+// working folder. `--record FILE` writes the session as a step file of the headless
+// driver, which plays it back to the same game; `--log` writes the developer log to
+// standard error, as "-debug" does.
 
-#include <unistd.h>
-
-#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/game_folders.h"
 #include "app/game_parts.h"
 #include "app/main/program_entry.h"
 #include "media/log.h"
@@ -22,37 +25,40 @@
 #include "shell/session_recorder.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string record_path;
-    // `--log` shows the developer log on standard error whatever the game's option.
-    const auto log_flag = std::find(args.begin(), args.end(), "--log");
-    const bool log_to_stderr = log_flag != args.end();
-    if (log_to_stderr) args.erase(log_flag);
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--record") continue;
-        if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "tarvex: --record needs a file name\n");
-            return 2;
-        }
-        // Named from where the game was started, before it enters its own folder.
-        record_path = std::filesystem::absolute(args[i + 1]).string();
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-        break;
+    const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.Error.empty()) {
+        std::fprintf(stderr, "tarvex: %s\n", line.Error.c_str());
+        return 2;
+    }
+    if (line.Help) {
+        std::fputs(CommandLineHelp().c_str(), stdout);
+        return 0;
+    }
+    if (line.Version) {
+        std::printf("tarvex %s\n", TARVEX_VERSION);
+        return 0;
+    }
+    // Named from where the game was started, before it enters its own folder.
+    const std::string record_path =
+        line.RecordPath.empty() ? "" : std::filesystem::absolute(line.RecordPath).string();
+    std::string error;
+    const TGameFolders folders =
+        ResolveGameFolders(CurrentFolderInputs(line.DataDir, line.SaveDir), error);
+    if (folders.User.empty() || !EnterUserFolder(folders.User, error)) {
+        std::fprintf(stderr, "tarvex: %s\n", error.c_str());
+        return 2;
     }
     // A second copy ends at once, without a window or a message.
     if (!AcquireInstanceLock("hTarvex1942")) return 0;
     return RunReportingErrors([&] {
-        // The game folder is the program's folder, wherever it is started from.
-        std::error_code ec;
-        const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (!ec && chdir(exe.parent_path().c_str()) != 0)
-            std::fprintf(stderr, "tarvex: cannot enter the game folder %s\n",
-                         exe.parent_path().c_str());
         TSdlPlatform platform;
         SetPlatform(&platform);
         TStartOptions options;
-        options.Args = args;
+        options.Args = line.GameArgs;
+        if (folders.Data != folders.User) {
+            options.GameDir = folders.Data;
+            options.UserDir.assign(1, '.');  // the working folder
+        }
         std::ofstream record_file;
         std::unique_ptr<TSessionRecorder> recorder;
         if (!record_path.empty()) {
@@ -61,7 +67,9 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "tarvex: cannot write %s\n", record_path.c_str());
                 return 2;
             }
-            const std::string note = args.size() == 1 ? "play back with --option " + args[0] : "";
+            std::string note;
+            if (line.GameArgs.size() == 1)
+                note.append("play back with --option ").append(line.GameArgs[0]);
             recorder = std::make_unique<TSessionRecorder>(record_file, platform.ClockSeed(),
                                                           platform.Ticks(), note);
         }
@@ -71,7 +79,7 @@ int main(int argc, char** argv) {
             TMainForm form(options);
             // Presents wait for the display here: a busy program presents less often.
             form.PacePresents = true;
-            if (log_to_stderr) SetDebugLogEnabled(true);
+            if (line.LogToStderr) SetDebugLogEnabled(true);
             if (recorder) {
                 // Every new game of the session starts from the recorded seed.
                 form.NewGameSeed = recorder->Seed();

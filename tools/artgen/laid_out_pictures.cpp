@@ -11,6 +11,14 @@
 #include "tools/artgen/widgets.h"
 
 namespace artgen {
+
+void Emblem(Canvas& c, float cx, float cy, float r) {
+    c.FillEllipse(cx, cy, r, r, pal::kOliveDark);
+    c.Ring(cx, cy, r * 0.95f, r * 0.08f, pal::kGold);
+    c.Ring(cx, cy, r * 0.78f, r * 0.04f, pal::kGold);
+    c.Star(cx, cy, r * 0.6f, r * 0.25f, 5, pal::kGold);
+}
+
 namespace {
 
 Canvas Scene(int number) {
@@ -23,14 +31,6 @@ void Title(Canvas& c, const std::string& text, float x, float y, int height, Ali
            Colour colour = pal::kParchment) {
     TextStyle s{height, colour, true, true, pal::kInk, align};
     DrawLabel(c, x, y, text, s);
-}
-
-// The game's emblem: a gold star in a double ring over crossed olive laurels.
-void Emblem(Canvas& c, float cx, float cy, float r) {
-    c.FillEllipse(cx, cy, r, r, pal::kOliveDark);
-    c.Ring(cx, cy, r * 0.95f, r * 0.08f, pal::kGold);
-    c.Ring(cx, cy, r * 0.78f, r * 0.04f, pal::kGold);
-    c.Star(cx, cy, r * 0.6f, r * 0.25f, 5, pal::kGold);
 }
 
 // Column headers "x0,x1,label" over a dark chart.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/artgen/data_pictures.h"
+#include "tools/artgen/icons.h"
 #include "tools/artgen/interface.h"
 #include "tools/artgen/output.h"
 #include "tools/artgen/sound.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
              }},
             {"interface", [](const Writer& w, const std::string& source,
                              char**) { artgen::GenerateInterface(w, source); }},
+            {"icons", [](const Writer& w, const std::string&,
+                         char**) { artgen::GenerateIcons(w.Folder()); }},
         };
     if (argc < 3 || !groups.count(argv[1])) {
         std::fprintf(stderr, "usage: tarvex-artgen GROUP OUT-FOLDER [SOURCE-FOLDER]\ngroups:");
