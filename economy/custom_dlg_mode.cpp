@@ -94,7 +94,7 @@ void TCustomDlgMode::DrawDetail() {
     DrawPictureFile(p, 51, 38, "Il_A" + to.PicName.Str() + ".jpg");
     const TFont title = DialogFont(20);
     const std::string name = DisplayName(to.Name.View());
-    DrawTextSharp(p, 114 - TextWidth(name, title) / 2, 9, name, title);
+    DrawTextSharp(p, std::max(4, 114 - TextWidth(name, title) / 2), 9, name, title);
     DrawArmsValues(p, from_, to);
     const TCosts each = ModificationCosts(*from_, to);
     DrawDigits(p, 134, 320, Format6(each.Funds), PlayerCamp->Rec->Funds < each.Funds);

@@ -1,5 +1,6 @@
 #include "economy/develop_dlg_mode.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "dialogs/dialog_lines.h"
@@ -100,7 +101,7 @@ void TDevelopDlgMode::DrawChartAndDetail() {
         DrawPictureFile(p, 50, 37, "Il_A" + arms->PicName.Str() + ".jpg");
         const TFont title = DialogFont(20);
         const std::string name = DisplayName(arms->Name.View());
-        DrawTextSharp(p, 114 - TextWidth(name, title) / 2, 9, name, title);
+        DrawTextSharp(p, std::max(4, 114 - TextWidth(name, title) / 2), 9, name, title);
         const TArmsRec* before = ArmsRecAt(FindArms(arms->Predecessor.View()));
         DrawArmsValues(p, before, *arms);
         DrawDigits(p, 134, 320, Format6(arms->Price1), Camp.Rec->Funds < arms->Price1);

@@ -115,7 +115,9 @@ std::vector<int> DevelopmentCandidates(const TCamp& camp) {
     for (const TString32& name : camp.Rec->ProductNames) {
         const int index = FindArms(name.View());
         const TArmsRec* arms = ArmsRecAt(index);
-        if (arms == nullptr || arms->DevState != 0) continue;
+        // A development cost of -1 marks an arms that is never developed (the arms
+        // chart shows it as not developed); it would pay the camp for starting.
+        if (arms == nullptr || arms->DevState != 0 || arms->DevCost < 0) continue;
         if (arms->DeveloperName.View() != camp.Rec->Name.View()) continue;
         if (!NamesNothing(arms->Predecessor)) {
             const TArmsRec* before = ArmsRecAt(FindArms(arms->Predecessor.View()));

@@ -40,8 +40,8 @@ TButai* StartProduction(TInst& inst, int armsIndex);
 
 // --- development ---------------------------------------------------------------
 // The arms `camp` may start developing: its product names in order, each that names
-// an arms not developed yet, developed by this camp, whose predecessor (if any) is
-// developed.
+// an arms not developed yet (and with a development cost), developed by this camp,
+// whose predecessor (if any) is developed.
 std::vector<int> DevelopmentCandidates(const TCamp& camp);
 TCosts DevelopmentCosts(const TArmsRec& arms);
 bool CanStartDevelopment(const TCampRec& camp, const TArmsRec& arms);

@@ -34,6 +34,11 @@ TEST_F(EconomyRules, DevelopmentIsOfferedOnlyOnceThePredecessorIsDeveloped) {
         EXPECT_EQ(offered, c.offered)
             << c.predecessorState << " " << c.developer << " " << c.tankState;
     }
+    rifles.DevState = 1;
+    tank.DeveloperName.Set("Blue");
+    tank.DevState = 0;
+    tank.DevCost = -1;  // never developed
+    EXPECT_TRUE(DevelopmentCandidates(*PlayerCamp).empty());
 }
 
 TEST_F(EconomyRules, ConstructionTargetsLeaveOutTypesReservedToAnotherCamp) {
