@@ -165,7 +165,7 @@ TEST_F(DemoEconomy, TheFirstTurnsEconomyOfANewPlayer) {
     TButai* made = factory->Units.back();
     ASSERT_EQ(made->State, kStateProducing);
 
-    // Develop the rocket launcher at the research institute.
+    // Develop the next fighter at the research institute.
     TInst* lab = SlotOfType(*berlin, "研究所");
     ASSERT_NE(lab, nullptr);
     ASSERT_TRUE(OffersDevelop(*lab));
@@ -173,17 +173,17 @@ TEST_F(DemoEconomy, TheFirstTurnsEconomyOfANewPlayer) {
     ClickSprite(Screen().InstTools[1]);
     TDevelopDlgMode* develop = Opened<TDevelopDlgMode>();
     ASSERT_NE(develop, nullptr);
-    const int rocket = FindArms(SJ("ネーベルヴェルファー"));
+    const int fighter = FindArms("Bf109F");
     const auto& list = develop->Candidates();
-    const auto at = std::find(list.begin(), list.end(), rocket);
+    const auto at = std::find(list.begin(), list.end(), fighter);
     ASSERT_NE(at, list.end());
     develop->Scroll().Step(static_cast<int>(at - list.begin()));
     develop->ClickRow(static_cast<int>(at - list.begin()) - develop->Scroll().First());
-    ASSERT_EQ(develop->ShownArms(), rocket);
+    ASSERT_EQ(develop->ShownArms(), fighter);
     Shot("develop");
     develop->Start();
     ExpectAnswered();
-    EXPECT_EQ(ArmsTable[static_cast<size_t>(rocket)].DevState, 2);
+    EXPECT_EQ(ArmsTable[static_cast<size_t>(fighter)].DevState, 2);
 
     // Upgrade Berlin's airfield.
     TInst* airfield = SlotOfType(*berlin, "飛行場");
@@ -234,7 +234,7 @@ TEST_F(DemoEconomy, TheFirstTurnsEconomyOfANewPlayer) {
     const int32_t first_turn = ScriptVars[kVarTurn];
     const int turns =
         std::max({ArmsTable[static_cast<size_t>(made_arms)].ProdTurns,
-                  ArmsTable[static_cast<size_t>(rocket)].DevTurns, target.BuildTurns, 1});
+                  ArmsTable[static_cast<size_t>(fighter)].DevTurns, target.BuildTurns, 1});
     for (int t = 0; t < turns; ++t) {
         for (int32_t phase : {kPhasePrepare, kPhaseCommand}) {
             ASSERT_TRUE(RunUntil([&] { return WaitsInPhase(phase); })) << "turn " << t;
@@ -245,7 +245,7 @@ TEST_F(DemoEconomy, TheFirstTurnsEconomyOfANewPlayer) {
     EXPECT_EQ(ScriptVars[kVarTurn], first_turn + turns);
     EXPECT_EQ(made->State, kStateStandby);
     EXPECT_EQ(made->ArmsIndex, made_arms);
-    EXPECT_EQ(ArmsTable[static_cast<size_t>(rocket)].DevState, 1);
+    EXPECT_EQ(ArmsTable[static_cast<size_t>(fighter)].DevState, 1);
     EXPECT_EQ(airfield->Rec.TypeName.View(), target.TypeName.View());
     EXPECT_EQ(tanks->ArmsIndex, refit);
     EXPECT_EQ(tanks->State, kStateStandby);
