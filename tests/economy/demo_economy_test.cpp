@@ -14,6 +14,7 @@
 #include "app/game_parts.h"
 #include "combat/select_butai_dlg_mode.h"
 #include "dialogs/dialog_lines.h"
+#include "economy/arms_detail_dlg_mode.h"
 #include "economy/build_dlg_mode.h"
 #include "economy/custom_dlg_mode.h"
 #include "economy/develop_dlg_mode.h"
@@ -144,6 +145,17 @@ TEST_F(DemoEconomy, TheFirstTurnsEconomyOfANewPlayer) {
     ASSERT_TRUE(EconomyToolsOpen(*berlin, *PlayerCamp, true));
     TCampRec& stocks = *PlayerCamp->Rec;
 
+    // The arms chart's first row opens that arms' sheet, which only closes.
+    ClickSprite(Screen().ArmsChartButton);
+    ClickSprite(Screen().ChartRowSprites[0]);
+    TArmsDetailDlgMode* sheet = Opened<TArmsDetailDlgMode>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->ArmsIndex, Screen().ChartRowSprites[0]->Tag);
+    Shot("arms-sheet");
+    ClickSprite(sheet->OkButton());
+    ExpectAnswered();
+    Screen().CloseChart();
+
     // Produce a unit at Berlin's factory.
     TInst* factory = SlotOfType(*berlin, "工場");
     ASSERT_NE(factory, nullptr);
@@ -184,6 +196,10 @@ TEST_F(DemoEconomy, TheFirstTurnsEconomyOfANewPlayer) {
     develop->Start();
     ExpectAnswered();
     EXPECT_EQ(ArmsTable[static_cast<size_t>(fighter)].DevState, 2);
+    // The arms chart shows the development under way with its turns left.
+    ClickSprite(Screen().ArmsChartButton);
+    Shot("arms-chart-developing");
+    Screen().CloseChart();
 
     // Upgrade Berlin's airfield.
     TInst* airfield = SlotOfType(*berlin, "飛行場");
