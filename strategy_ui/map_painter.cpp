@@ -126,37 +126,53 @@ TMapPainter::TStamp TMapPainter::MakeStamp(const TABitmap& picture) {
     TStamp stamp;
     stamp.Width = picture.Width();
     stamp.Height = picture.Height();
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
+    const size_t n = static_cast<size_t>(stamp.Width) * static_cast<size_t>(stamp.Height);
+    stamp.Weight.resize(n);
+    stamp.Blue.resize(n);
+    stamp.Green.resize(n);
+    stamp.Red.resize(n);
+    for (int y = 0; y < stamp.Height; ++y)
+        for (int x = 0; x < stamp.Width; ++x) {
             const uint32_t p = picture.Pixel(x, y);
-            const int t = PixelTransparency(p);
-            const int w = t / 2 + 1;
-            if (w == 128) continue;  // fully see-through: the target stays as it is
-            const int s = 128 - w;
-            stamp.Pixels.push_back(
-                {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(w),
-                 static_cast<uint16_t>(s * PixelBlue(p)), static_cast<uint16_t>(s * PixelGreen(p)),
-                 static_cast<uint16_t>(s * PixelRed(p))});
+            const uint32_t w = PixelTransparency(p) / 2 + 1;
+            const size_t i = static_cast<size_t>(y) * stamp.Width + x;
+            stamp.Weight[i] = w;
+            stamp.Blue[i] = (128 - w) * PixelBlue(p);
+            stamp.Green[i] = (128 - w) * PixelGreen(p);
+            stamp.Red[i] = (128 - w) * PixelRed(p);
         }
     return stamp;
 }
 
 void TMapPainter::DrawStamp(TABitmap& target, int x, int y, const TStamp& stamp) {
-    const auto blend = [](uint32_t& d, const TStampPixel& p) {
-        const uint32_t b = (p.Blue + p.Weight * PixelBlue(d)) >> 7;
-        const uint32_t g = (p.Green + p.Weight * PixelGreen(d)) >> 7;
-        const uint32_t r = (p.Red + p.Weight * PixelRed(d)) >> 7;
-        d = b | g << 8 | r << 16 | (d & ~kColourBits);
-    };
-    // Most stamps lie wholly inside the map: no pixel needs its own check then.
-    if (x >= 0 && y >= 0 && x + stamp.Width <= target.Width() &&
-        y + stamp.Height <= target.Height()) {
-        for (const TStampPixel& p : stamp.Pixels) blend(target.Scanline(y + p.Y)[x + p.X], p);
-        return;
-    }
-    for (const TStampPixel& p : stamp.Pixels) {
-        const int tx = x + p.X, ty = y + p.Y;
-        if (target.Contains(tx, ty)) blend(target.Scanline(ty)[tx], p);
+    // The part of the stamp inside the target.
+    const int x0 = std::max(0, -x), y0 = std::max(0, -y);
+    const int x1 = std::min(stamp.Width, target.Width() - x);
+    const int y1 = std::min(stamp.Height, target.Height() - y);
+    const TPixels4 byte = Splat(0xFF);
+    for (int sy = y0; sy < y1; ++sy) {
+        uint32_t* line = target.Scanline(y + sy);
+        const size_t row = static_cast<size_t>(sy) * stamp.Width;
+        const uint32_t* w = stamp.Weight.data() + row;
+        const uint32_t* b = stamp.Blue.data() + row;
+        const uint32_t* g = stamp.Green.data() + row;
+        const uint32_t* r = stamp.Red.data() + row;
+        int sx = x0;
+        for (; sx + 4 <= x1; sx += 4) {
+            uint32_t* d = line + (x + sx);
+            const TPixels4 t = LoadPixels4(d), weight = LoadPixels4(w + sx);
+            const TPixels4 nb = (LoadPixels4(b + sx) + weight * (t & byte)) >> 7;
+            const TPixels4 ng = (LoadPixels4(g + sx) + weight * ((t >> 8) & byte)) >> 7;
+            const TPixels4 nr = (LoadPixels4(r + sx) + weight * ((t >> 16) & byte)) >> 7;
+            StorePixels4(d, nb | ng << 8 | nr << 16 | (t & ~Splat(kColourBits)));
+        }
+        for (; sx < x1; ++sx) {
+            uint32_t& d = line[x + sx];
+            const uint32_t t = d;
+            d = ((b[sx] + w[sx] * PixelBlue(t)) >> 7) |
+                ((g[sx] + w[sx] * PixelGreen(t)) >> 7) << 8 |
+                ((r[sx] + w[sx] * PixelRed(t)) >> 7) << 16 | (t & ~kColourBits);
+        }
     }
 }
 

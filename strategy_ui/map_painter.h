@@ -72,16 +72,12 @@ class TMapPainter {
 
   private:
     // A small picture prepared for drawing with its own transparency the way
-    // DrawPicture blends it: only the pixels that change the target, each with its
-    // weight and its colour already scaled.
-    struct TStampPixel {
-        int16_t X, Y;
-        uint16_t Weight;
-        uint16_t Blue, Green, Red;
-    };
+    // DrawPicture blends it: per pixel its weight on the target and its colour
+    // already scaled, row by row (a fully see-through pixel has weight 128 and no
+    // colour, which leaves the target as it is).
     struct TStamp {
         int Width = 0, Height = 0;
-        std::vector<TStampPixel> Pixels;
+        std::vector<uint32_t> Weight, Blue, Green, Red;
     };
     static TStamp MakeStamp(const TABitmap& picture);
     static void DrawStamp(TABitmap& target, int x, int y, const TStamp& stamp);

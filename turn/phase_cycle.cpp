@@ -75,6 +75,9 @@ void TSLGMode::EndPlayerPhase() {
     for (TButai* unit : World.AllButai) unit->CheckMark = 0;
     PhaseButtonEnabled = false;
     ToolButtonsEnabled = false;
+    // The screen shows the buttons off and the selection gone before the scene takes
+    // its picture for a background.
+    Refresh();
     ScriptVars[kVarStayInPhase] = 0;
     RunEvents();
 }

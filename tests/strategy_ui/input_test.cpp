@@ -34,6 +34,7 @@ TEST_F(StrategyScreenTest, MenuButtonAndKeysOpenTheirScreensOverTheMap) {
     // E ends the Prepare phase through the phase button's rule.
     Key('E');
     EXPECT_FALSE(Slg()->PhaseButtonEnabled);
+    EXPECT_FALSE(Screen().PhaseButton->Enabled);
 }
 
 TEST_F(StrategyScreenTest, TheWayBackIsDrawnWithoutTouchingTheOrdersRouteTables) {
