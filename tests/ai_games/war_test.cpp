@@ -1,15 +1,19 @@
 // Sixty turns of the demo played by the computer: the Axis and the Allies both gain
-// and lose areas, and every computer camp at war places orders.
+// and lose areas, and every computer camp at war places orders. The game is put
+// together as it plays (InstallGameParts), scenes left out, Caps Lock on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "app/game_parts.h"
 #include "media/log.h"
-#include "sim/game_runner.h"
-#include "sim/sim_options.h"
+#include "platform/headless/headless_platform.h"
+#include "script/script_vars.h"
+#include "shell/main_form.h"
 #include "sim/sim_sandbox.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
@@ -17,21 +21,35 @@
 
 namespace {
 
+constexpr int kTurns = 60;
+
 TEST(ComputerWar, BothBlocsGainAndLoseAreasAndEveryCampAtWarPlacesOrders) {
     if (std::getenv("TARVEX_LONG_TESTS") == nullptr) GTEST_SKIP() << "set TARVEX_LONG_TESTS";
     if (!std::filesystem::exists(std::filesystem::path(TARVEX_GAME_DIR) / "Text.nsr"))
         GTEST_SKIP() << "no demo content built";
     SetErrorLogFile("");
+    // AI_DEBUG=1 writes the developer log to standard error.
+    SetDebugLogEnabled(std::getenv("AI_DEBUG") != nullptr);
     std::string error;
     TSimSandbox sandbox(TARVEX_GAME_DIR, error);
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_TRUE(sandbox.Enter());
+    THeadlessPlatform platform;
+    SetPlatform(&platform);
+    platform.SetCapsLock(true);
+    TStartOptions options;
+    options.Args = {"-auto"};
+    InstallGameParts(options);
+    TSlgPhaseWork& work = SlgPhaseWork();
+    work.CreateScene = nullptr;
 
-    // Per camp: turns it was at war, turns it gave some unit an order.
+    // Per camp: turns it was at war, turns it gave some unit an order; the areas of
+    // the Axis (alliance bit 1) and the Allies (bit 2) after every turn.
     std::map<int, int> at_war, ordering;
-    auto planning = SlgPhaseWork().ComputerOperations;
-    ASSERT_TRUE(planning) << "operations planning is installed by the game";
-    SlgPhaseWork().ComputerOperations = [&](TSLGMode& mode) {
+    std::vector<std::array<int, 2>> bloc_areas;
+    auto planning = work.ComputerOperations;
+    ASSERT_TRUE(planning);
+    work.ComputerOperations = [&](TSLGMode& mode) {
         planning(mode);
         std::map<int, bool> ordered;
         for (const TButai* u : mode.World.AllButai) {
@@ -43,31 +61,35 @@ TEST(ComputerWar, BothBlocsGainAndLoseAreasAndEveryCampAtWarPlacesOrders) {
             ordering[c->Index] += ordered[c->Index];
         }
     };
-    TSimOptions options;
-    options.Turns = 60;
-    TGameRunner runner(options, 1, 3, [](const std::string&) {});
-    const TGameResult result = runner.Play();
-    SlgPhaseWork().ComputerOperations = planning;
-    ASSERT_FALSE(result.WatchdogFired) << result.End.Watchdog;
-    ASSERT_GE(result.MajorAreasByTurn.size(), 20u);
-
-    // The blocs by alliance bit: 1 the Axis, 2 the Allies.
-    auto bloc_areas = [&](size_t turn, int bit) {
-        int sum = 0;
-        for (size_t m = 0; m < result.MajorCamps.size(); ++m) {
-            if ((CampTable[result.MajorCamps[m]].AllianceMask & bit) != 0)
-                sum += result.MajorAreasByTurn[turn][m];
+    {
+        TMainForm form(options);
+        form.NewGameSeed = 3;
+        form.SelectedHead = 0;
+        form.RootMode->State = 5;
+        int turn = 0;
+        for (long i = 0; i < 5000000 && ScriptVars[1001] <= kTurns; ++i) {
+            if (!form.Iterate()) break;
+            if (ScriptVars[1001] == turn) continue;
+            turn = ScriptVars[1001];
+            std::array<int, 2> areas{};
+            for (int a = kTheatreFirstArea; a < AreaCount; ++a) {
+                const int32_t mask = CampTable[AreaTable[a].OwnerIndex].AllianceMask;
+                areas[0] += (mask & 1) != 0;
+                areas[1] += (mask & 2) != 0;
+            }
+            bloc_areas.push_back(areas);
         }
-        return sum;
-    };
-    for (int bit : {1, 2}) {
+        ASSERT_GT(turn, kTurns) << "the game ended early";
+    }
+    SetPlatform(nullptr);
+    for (int bloc : {0, 1}) {
         bool gained = false, lost = false;
-        for (size_t t = 1; t < result.MajorAreasByTurn.size(); ++t) {
-            gained = gained || bloc_areas(t, bit) > bloc_areas(t - 1, bit);
-            lost = lost || bloc_areas(t, bit) < bloc_areas(t - 1, bit);
+        for (size_t t = 1; t < bloc_areas.size(); ++t) {
+            gained = gained || bloc_areas[t][bloc] > bloc_areas[t - 1][bloc];
+            lost = lost || bloc_areas[t][bloc] < bloc_areas[t - 1][bloc];
         }
-        EXPECT_TRUE(gained) << "bloc " << bit;
-        EXPECT_TRUE(lost) << "bloc " << bit;
+        EXPECT_TRUE(gained) << (bloc == 0 ? "the Axis" : "the Allies");
+        EXPECT_TRUE(lost) << (bloc == 0 ? "the Axis" : "the Allies");
     }
     for (const auto& [camp, turns] : at_war) EXPECT_GT(ordering[camp], 0) << "camp " << camp;
 }
