@@ -35,7 +35,7 @@ TBattleHost TSLGMode::MakeBattleHost() {
     };
     host.FightBattle = [this](TCombatInfo& info, bool shown) {
         SlgState = kSlgChild;
-        new TCombatDlgMode(this, info, !shown, ScriptVars[kVarHardMode] == 1);
+        ShowOverParent(new TCombatDlgMode(this, info, !shown, ScriptVars[kVarHardMode] == 1));
     };
     host.SelectUnits = [this](TCombatInfo& info) {
         if (PlayerCamp == nullptr) {
@@ -43,7 +43,7 @@ TBattleHost TSLGMode::MakeBattleHost() {
             return;
         }
         SlgState = kSlgChild;
-        new TSelectButaiDlgMode(this, info, *PlayerCamp);
+        ShowOverParent(new TSelectButaiDlgMode(this, info, *PlayerCamp));
     };
     host.Redraw = [this] { Refresh(); };
     host.PlayMusic = [this](int music) { PlayMusic(music); };

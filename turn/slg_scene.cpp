@@ -17,8 +17,8 @@ TMode* CreateStrategyScene(TSLGMode& slg) {
     LinkSceneToSettingsAndGallery(*scene);
     scene->OpenLicenceDialog = [&slg](TAdvMode& over, std::vector<int> offers) {
         if (PlayerCamp == nullptr) return;
-        new TLicenseDlgMode(&over, slg.World, *PlayerCamp, std::move(offers),
-                            ScriptVars[kVarTurn]);
+        over.ShowOverParent(new TLicenseDlgMode(&over, slg.World, *PlayerCamp, std::move(offers),
+                                                ScriptVars[kVarTurn]));
     };
     scene->OnEnding = [&slg] { slg.SetEndingShown(); };
     return scene;
