@@ -1,20 +1,20 @@
 // Battle figures on the demo campaign of build/game, played by the computer with a
-// fixed seed and without scenes: the time of one battle fought in the automatic form
-// (the battle set up and all its rounds), the whole Faction phase of turn 10, and the
-// longest single combat step or battle-dialog frame of the first ten turns, which
-// must stay below one frame at 60 Hz (16.7 ms).
+// fixed seed through the game's own parts, without the scenes: the time of one battle fought in the
+// automatic form (the battle set up and all its rounds), the whole Faction phase of turn 10, and
+// the longest single combat step or battle-dialog frame of the first ten turns, which must stay
+// below one frame at 60 Hz (16.7 ms).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
+#include "app/game_parts.h"
 #include "combat/combat_dlg_mode.h"
 #include "media/log.h"
 #include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"
-#include "turn/computer_factions.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
 #include "turn/turn_rules.h"
@@ -38,23 +38,23 @@ int main() {
     SetErrorLogFile("");
     THeadlessPlatform platform;
     SetPlatform(&platform);
+    TStartOptions options;
+    options.GameDir = game.string();
+    // The game as assembled, without its scenes (the event points pass at once).
+    InstallGameParts(options);
     TSlgPhaseWork& work = SlgPhaseWork();
-    work = TSlgPhaseWork{};
-    work.ComputerProduction = ComputerProductionStep;
-    work.ComputerOperations = ComputerOperationsStep;
-    work.PrepareFactionPhase = FactionPreparationStep;
+    work.CreateScene = nullptr;
     AutoPlay = true;
     ScriptVars.fill(0);
 
-    TStartOptions options;
-    options.GameDir = game.string();
     auto owned = std::make_unique<TMainForm>(options);
     TMainForm& form = *owned;
     form.NewGameSeed = 10;
     form.SelectedHead = 0;
     form.RootMode->State = 5;
+    platform.SetCapsLock(true);  // the report dialog pages on
 
-    double max_step_ms = 0, faction_ms = 0, battle_ms_sum = 0;
+    double max_step_ms = 0, max_frame_ms = 0, faction_ms = 0, battle_ms_sum = 0;
     int battles = 0;
     TClock::time_point faction_start{};
     bool in_faction = false, hooked = false;
@@ -77,7 +77,7 @@ int main() {
         const double ms = Millis(start);
         if (battle_frame) {
             // The automatic form fights its round in one frame.
-            max_step_ms = std::max(max_step_ms, ms);
+            max_frame_ms = std::max(max_frame_ms, ms);
             battle_ms_sum += ms;
             if (dialog != last_dialog) ++battles;
         }
@@ -96,6 +96,7 @@ int main() {
     if (battles > 0) std::printf("battle_auto_ms = %.3f\n", battle_ms_sum / battles);
     std::printf("faction_phase_ms = %.3f\n", faction_ms);
     std::printf("max_combat_step_ms = %.3f\n", max_step_ms);
+    std::printf("max_battle_frame_ms = %.3f\n", max_frame_ms);
     owned.reset();
     AutoPlay = false;
     work = TSlgPhaseWork{};
