@@ -3,12 +3,14 @@
 // its time, the veteran mark stays unset, no command is unknown and the watchdog
 // never fires; the same seed gives the same war.
 //
-// The thirty-turn run takes half a minute and is left out of the normal test run:
-//   build/tests/tests-strategy --gtest_also_run_disabled_tests --gtest_filter='DemoWar.*'
+// The thirty-turn run takes a minute and, like the other whole games, runs only when
+// TARVEX_LONG_TESTS is set:
+//   TARVEX_LONG_TESTS=1 build/tests/tests-strategy --gtest_filter='DemoWar.*'
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -136,7 +138,8 @@ TEST(DemoWar, TheFirstTurnsFightAndClearNothing) {
     ExpectSoundWar(PlayWar("short", 31, 2), 2);
 }
 
-TEST(DemoWar, DISABLED_ThirtyTurnsSameSeedSameWar) {
+TEST(DemoWar, ThirtyTurnsSameSeedSameWar) {
+    if (std::getenv("TARVEX_LONG_TESTS") == nullptr) GTEST_SKIP() << "set TARVEX_LONG_TESTS";
     if (!HaveDemo()) GTEST_SKIP() << "no demo content built";
     const TWar first = PlayWar("first", 30, 30);
     ExpectSoundWar(first, 30);
