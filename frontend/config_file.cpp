@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "dialogs/player_notice.h"
 #include "media/font.h"
 #include "media/log.h"
 #include "media/sjis.h"
@@ -29,6 +30,7 @@ struct TConfigFileState {
     std::optional<std::array<int32_t, 3>> kept_volumes;
     TFileStanding standing = TFileStanding::Sound;
     std::vector<uint8_t> damaged_bytes;  // while standing is Repaired
+    bool player_told = false;            // of a failed save, once a run
 };
 
 TConfigFileState& FileState() {
@@ -77,6 +79,15 @@ constexpr TRange kRanges[] = {
     {kSkipRead, 1},
     {kFullScreen, 1},
 };
+
+// Settings are saved as a screen closes and at shutdown, where no dialog can be
+// shown: the next screen that can shows the notice, once a run.
+void TellThePlayer(const std::string& headline, const std::string& error) {
+    TConfigFileState& state = FileState();
+    if (state.player_told) return;
+    state.player_told = true;
+    PostNotice(FileFailureNotice(headline, error));
+}
 
 }  // namespace
 
@@ -194,6 +205,8 @@ bool SaveConfig() {
     if (state.standing == TFileStanding::Unreadable) {
         LogError("settings file " + Utf8ToSjis(path) +
                  " could not be read at start; not replaced, the settings are not saved");
+        TellThePlayer(SJ("設定ファイルを読めなかったため、設定は保存されません。"),
+                      path + ": could not be read; it is left as it was");
         return false;
     }
     std::vector<uint8_t> bytes = EncodeSettings(ProgramSettings());
@@ -208,6 +221,7 @@ bool SaveConfig() {
         if (!WriteFileSafely(path + ".bad", state.damaged_bytes, &error)) {
             LogError("damaged settings file not kept: " + Utf8ToSjis(error) +
                      "; it is not replaced, the settings are not saved");
+            TellThePlayer(SJ("設定を保存できませんでした。"), error);
             return false;
         }
         state.standing = TFileStanding::Sound;
@@ -217,6 +231,7 @@ bool SaveConfig() {
     if (!WriteFileSafely(path, bytes, &error, &failed_at)) {
         if (failed_at == TWriteStage::Create) DebugLog("EFCreateError");
         LogError("settings not saved: " + Utf8ToSjis(error));
+        TellThePlayer(SJ("設定を保存できませんでした。"), error);
         return false;
     }
     return true;

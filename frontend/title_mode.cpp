@@ -1,6 +1,8 @@
 #include "frontend/title_mode.h"
 
+#include "dialogs/dialog_lines.h"
 #include "dialogs/dialog_sprites.h"
+#include "dialogs/player_notice.h"
 #include "media/font.h"
 #include "media/text_draw.h"
 #include "script/load_slot.h"
@@ -187,6 +189,8 @@ void TTitleMode::ChildReturned() {
     } else if (ResultCode == kResultBack) {
         PlayMusic(kTitleMusic);
         State = kTitleIdle;
+    } else if (ResultCode == kConfirmOkDlgKind + kNoticeContext) {
+        State = kTitleIdle;
     }
 }
 
@@ -225,6 +229,13 @@ void TTitleMode::UpdateFrame(TObject* Sender, int LagCount) {
             break;
         case kTitleOpening:
             StartOpening();
+            break;
+        case kTitleIdle:
+            // A failure the player was not told of yet (a settings file not saved).
+            if (NoticePosted()) {
+                ResultCode = -1;
+                ShowPostedNotice(this);
+            }
             break;
         case kTitleShowMenu:
             ShowMenu();

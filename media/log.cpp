@@ -14,6 +14,7 @@ namespace {
 struct LogState {
     std::mutex lock;  // the audio thread may report a fault while the game thread logs
     bool debug = false;
+    bool errors_to_stderr = true;
     std::string error_file = "Save/tarvex.log";
     std::deque<std::string> recent;
 };
@@ -46,10 +47,13 @@ void AppendToErrorFile(const std::string& path, std::string_view sjis) {
 void DebugLog(std::string_view text) {
     LogState& s = State();
     std::lock_guard guard(s.lock);
-    if (s.debug) WriteStderr("", text);
+    const bool error = text.substr(0, 4) == "Err:";
+    // A fault is seen even when the log file cannot be written (a full or read-only
+    // folder).
+    if (s.debug || (error && s.errors_to_stderr)) WriteStderr("", text);
     if (s.recent.size() == kRecentLogLines) s.recent.pop_front();
     s.recent.emplace_back(text);
-    if (text.substr(0, 4) == "Err:" && !s.error_file.empty()) AppendToErrorFile(s.error_file, text);
+    if (error && !s.error_file.empty()) AppendToErrorFile(s.error_file, text);
 }
 
 void DebugCaption(std::string_view text) {
@@ -84,6 +88,12 @@ bool DebugLogEnabled() {
     LogState& s = State();
     std::lock_guard guard(s.lock);
     return s.debug;
+}
+
+void SetErrorsToStandardError(bool enabled) {
+    LogState& s = State();
+    std::lock_guard guard(s.lock);
+    s.errors_to_stderr = enabled;
 }
 
 void SetErrorLogFile(std::string path) {

@@ -2,8 +2,9 @@
 // The developer log. Texts are Shift-JIS, like all game text.
 //
 // With the "-debug" option every line goes to standard error, converted to UTF-8.
-// Lines beginning "Err:" are also appended, always, to the log file (by default
-// "Save/tarvex.log" in the game folder), so that a player can attach it to a report.
+// Lines beginning "Err:" go there always, and are also appended to the log file (by
+// default "Save/tarvex.log" in the game folder), so that a player can attach it to
+// a report; standard error shows them when that file cannot be written.
 
 #include <string>
 #include <string_view>
@@ -31,3 +32,6 @@ bool DebugLogEnabled();
 // Where "Err:" lines are appended; the folder is created on the first such line.
 // An empty path turns the file off (tests that provoke errors on purpose use it).
 void SetErrorLogFile(std::string path);
+// Whether "Err:" lines go to standard error without "-debug" (they do unless a
+// harness that provokes faults by the million, a fuzz target, turns it off).
+void SetErrorsToStandardError(bool enabled);

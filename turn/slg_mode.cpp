@@ -9,6 +9,7 @@
 #include "combat/move_orders.h"
 #include "dialogs/confirm_dlg_mode.h"
 #include "dialogs/dialog_lines.h"
+#include "dialogs/player_notice.h"
 #include "media/log.h"
 #include "media/sjis.h"
 #include "script/game_state.h"
@@ -110,6 +111,15 @@ void TSLGMode::UpdateFrame(TObject* Sender, int LagCount) {
             SlgPhase = kPhaseTurnStart;
             Refresh();
             PostPhaseStep();
+            break;
+        case kSlgIdle:
+            // A failure the player was not told of yet (a settings file not saved),
+            // shown while the game waits for the player.
+            if ((SlgPhase == kPhasePrepare || SlgPhase == kPhaseCommand) && NoticePosted()) {
+                ResultCode = -1;
+                SlgState = kSlgChild;
+                ShowPostedNotice(this);
+            }
             break;
         case kSlgChild:
             if (ResultCode != -1) {

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "dialogs/confirm_dlg_mode.h"
+#include "dialogs/dialog_lines.h"
 #include "frontend/sel_head_mode.h"
 #include "frontend_fixture.h"
+#include "platform/common/safe_file.h"
 #include "script/load_slot.h"
 
 namespace {
@@ -271,6 +276,37 @@ TEST_F(TitleTest, SettingsOpensTheConfigurationScreenAndItsCloseLeavesTheTitleId
     EXPECT_EQ(form->CurMode, title);
     EXPECT_EQ(title->State, kTitleIdle);
     EXPECT_EQ(form->CurBGM(), 1);
+}
+
+// The settings are saved as the settings screen closes, where no dialog can be
+// shown: the title tells the player once it is idle again, and only once a run.
+TEST_F(TitleTest, ASettingsSaveThatFailsIsToldOnceByAMessageDialog) {
+    RegisterFrontScreen(TFrontScreen::Config, factories[4]);  // the program's own
+    const std::string settings = ConfigFilePath();
+    TScopedFileFaults full_disk([&](TFileOp op, const std::string& path) {
+        return op == TFileOp::Write && path == settings ? TFileFault{ENOSPC} : TFileFault{};
+    });
+    TTitleMode* title = ToMenu();
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        ClickOn(title->Buttons[3]);
+        Iterate();
+        ASSERT_EQ(form->CurMode->ModeName, "ConfigMode");
+        Click(5, 5, MouseButton::Right);  // closes it, and the save fails
+        Iterate(3);
+        if (visit == 1) break;
+        auto* dialog = Current<TConfirmDlgMode>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->DlgKind, kConfirmOkDlgKind);
+        for (int page = 0; page < 3 && Current<TConfirmDlgMode>(); ++page) {
+            Key(vk::Space);
+            Iterate(2);
+        }
+        EXPECT_EQ(form->CurMode, title);
+        EXPECT_EQ(title->State, kTitleIdle);
+    }
+    EXPECT_EQ(form->CurMode, title);  // the second failure is not told again
+    EXPECT_EQ(title->State, kTitleIdle);
 }
 
 TEST_F(TitleTest, TheOffScreenGalleryButtonOpensTheGallery) {

@@ -42,6 +42,21 @@ TEST_F(LogTest, ErrorLinesAreAppendedToTheLogFileOthersAreNot) {
     EXPECT_EQ(Get(log), "Err:first\nErr:second\n");
 }
 
+// The log file may be as unwritable as the rest of the folder: faults also go to
+// standard error, with or without -debug; progress lines only with it.
+TEST_F(LogTest, ErrorLinesGoToStandardErrorAlways) {
+    testing::internal::CaptureStderr();
+    LogError("seen");
+    DebugLog("progress");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Err:seen\n");
+
+    SetDebugLogEnabled(true);
+    testing::internal::CaptureStderr();
+    LogError("once");
+    DebugLog("progress");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Err:once\nprogress\n");
+}
+
 TEST_F(LogTest, TheLogFileIsNeverWrittenThroughALinkOrAFifo) {
     const std::string outside = dir + "/outside.txt";
     std::ofstream(outside) << "keep";
