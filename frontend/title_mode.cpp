@@ -4,6 +4,8 @@
 #include "dialogs/dialog_sprites.h"
 #include "dialogs/player_notice.h"
 #include "media/font.h"
+#include "media/log.h"
+#include "media/resource_error.h"
 #include "media/text_draw.h"
 #include "script/load_slot.h"
 #include "shell/abmp_sprite.h"
@@ -82,7 +84,15 @@ TTitleMode::TTitleMode(TMode* owner) : TMode(owner) {
 void TTitleMode::LoadInto(int index, const char* name) {
     TABitmap* picture = Images.Get(index);
     if (!picture) return;
-    *picture = std::move(*LoadPictureFile(name));
+    try {
+        *picture = std::move(*LoadPictureFile(name));
+    } catch (const TResourceError& e) {
+        // A damaged picture must not stop the logos from being skipped or the menu
+        // from showing: the screen stays black where it would be.
+        LogError(e.what());
+        picture->SetSize(kScreenWidth, kScreenHeight);
+        picture->Fill(MakePixel(0, 0, 0));
+    }
     if (LogoSprite && LogoSprite->Picture == picture) LogoSprite->SetPicture(picture);
     Screen->Dirty = true;
 }

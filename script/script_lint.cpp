@@ -104,7 +104,12 @@ class TLinter {
     void Report(const TLintFile& file, int line, std::string text) {
         messages_.push_back({file.Path, line, std::move(text)});
     }
-    static std::string Show(std::string_view sjis) { return "\"" + SjisToUtf8(sjis) + "\""; }
+    // Script text quoted in a message, cut where a line would grow too long to read.
+    static std::string Show(std::string_view sjis) {
+        constexpr size_t kShownBytes = 64;
+        const std::string_view shown = SjisCut(sjis, kShownBytes);
+        return "\"" + SjisToUtf8(shown) + (shown.size() < sjis.size() ? "\"..." : "\"");
+    }
 
     // The file, read and prepared once; nil when it cannot be read, with the reason
     // in `problem` when it is given.

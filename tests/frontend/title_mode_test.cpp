@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
 
 #include "dialogs/confirm_dlg_mode.h"
 #include "dialogs/dialog_lines.h"
@@ -190,6 +191,16 @@ TEST_F(TitleTest, SkippingTheLogos) {
             EXPECT_FALSE(form->TitleShown);
         }
     }
+}
+
+// A damaged title picture (a modder's loose file) once made Esc do nothing: the
+// logos could no longer be skipped and the menu never came.
+TEST_F(TitleTest, ADamagedTitlePictureStillLetsEscSkipToTheMenu) {
+    std::filesystem::create_directories(game_dir + "/graph");
+    std::ofstream(game_dir + "/graph/title.jpg", std::ios::binary) << "\xFF\xD8 not a JPEG";
+    TTitleMode* title = ToMenu();
+    EXPECT_EQ(title->State, kTitleIdle);
+    EXPECT_TRUE(title->Buttons[0]->Visible);
 }
 
 TEST_F(TitleTest, NewGameOpensThePlayerSelection) {

@@ -219,6 +219,18 @@ TEST_F(LintFixture, MessagesAreUtf8AndNameTheFileGiven) {
 
 // A folder given as a script stopped the lint with an uncaught exception, and a FIFO
 // would have stalled it: both are reported, and the other files are still checked.
+// A long line the preparation filter drops was quoted whole in its report.
+TEST_F(LintFixture, ALongLineIsQuotedCut) {
+    const std::string main =
+        Write("mainscr.txt", "WIAT " + std::string(5000, 'x') + "\nRETURN2TITLE\n");
+    const std::vector<std::string> found = Lint({main});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0],
+              "mainscr.txt:1: line is dropped by the preparation filter (no keyword, "
+              "command name or colon): \"WIAT " +
+                  std::string(59, 'x') + "\"...");
+}
+
 TEST_F(LintFixture, FoldersAndFifosAreNotFilesAndTheOtherArgumentsAreStillChecked) {
     std::filesystem::create_directories(dir_ / "folder");
     const std::string fifo = (dir_ / "pipe.txt").string();
