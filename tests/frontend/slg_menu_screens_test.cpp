@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "frontend/confirm_dlg_mode.h"
+#include "frontend/dialog_lines.h"
 #include "frontend/game_menu_mode.h"
 #include "frontend_fixture.h"
+#include "platform/common/safe_file.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
 
@@ -25,6 +30,35 @@ TEST_F(FrontendTest, MenuSettingsOpenTheConfigurationOverTheStrategyMode) {
     Iterate(2);
     EXPECT_EQ(form->CurMode, slg);
     EXPECT_EQ(slg->SlgState, kSlgIdle);
+}
+
+// The settings screen saves as it closes; when that fails, the strategy screen tells
+// the player once it waits for the player's orders, and goes on waiting afterwards.
+TEST_F(FrontendTest, ASettingsSaveThatFailsIsToldWhileTheStrategyScreenWaitsForThePlayer) {
+    RegisterFrontScreen(TFrontScreen::Config, factories[4]);  // the program's own
+    const std::string settings = ConfigFilePath();
+    TScopedFileFaults read_only([&](TFileOp op, const std::string& path) {
+        return op == TFileOp::Open && path == settings ? TFileFault{EROFS} : TFileFault{};
+    });
+    Iterate();
+    auto* slg = new TSLGMode(Root());
+    slg->SlgState = kSlgIdle;
+    slg->SlgPhase = kPhaseCommand;
+    OpenMenuScreen(*slg, 3);
+    ASSERT_EQ(form->CurMode->ModeName, "ConfigMode");
+    Click(5, 5, MouseButton::Right);  // closes it, and the save fails
+    Iterate(3);
+    auto* dialog = Current<TConfirmDlgMode>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->DlgKind, kConfirmOkDlgKind);
+    EXPECT_EQ(slg->SlgState, kSlgChild);
+    for (int page = 0; page < 3 && Current<TConfirmDlgMode>(); ++page) {
+        Key(vk::Space);
+        Iterate(2);
+    }
+    EXPECT_EQ(form->CurMode, slg);
+    EXPECT_EQ(slg->SlgState, kSlgIdle);
+    EXPECT_EQ(slg->SlgPhase, kPhaseCommand);
 }
 
 TEST_F(FrontendTest, MenuEntriesWithoutTheirScreenOpenNothing) {
