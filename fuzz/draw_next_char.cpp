@@ -16,12 +16,15 @@ void NoWait(uint32_t) {}
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         SetErrorLogFile("");
+        SetErrorsToStandardError(false);
         SetMessageWait(NoWait);
         return true;
     }();
     (void)ready;
     if (size < 2) return 0;
-    TABitmap target(120 + data[0] * 2, 160);
+    // A small picture: the codes and the pen are what is fuzzed; painting large
+    // glyphs over a large picture only costs time (clipping is still reached).
+    TABitmap target(120 + data[0] / 2, 64);
     TMessageText state;
     state.Font.Height = 4 + data[1] % 40;
     state.Font.Color = MakePixel(255, 255, 255);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "script/command_names.h"
 
@@ -35,10 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const TScratchFolder folder;
     const std::filesystem::path script = folder.path / "mainscr.txt";
     {
+        // A new file each run: rewriting one in place makes the file system flush it
+        // to disk on close.
+        std::error_code ec;
+        std::filesystem::remove(script, ec);
         std::ofstream out(script, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    for (const TLintMessage& message : LintScripts({script.string()}, SceneCommandNameList()))
+    static const std::vector<std::string> commands = SceneCommandNameList();
+    for (const TLintMessage& message : LintScripts({script.string()}, commands))
         (void)FormatLintMessage(message);
     return 0;
 }

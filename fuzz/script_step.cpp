@@ -17,6 +17,7 @@ namespace {
 struct TFuzzScript {
     TFuzzScript() {
         SetErrorLogFile("");
+        SetErrorsToStandardError(false);
         script.Vars = &vars;
         script.Position = &state;
         script.OnAddApprove = [this](std::string_view name) {

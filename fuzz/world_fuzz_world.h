@@ -6,12 +6,16 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "media/log.h"
 #include "media/sjis.h"
 #include "media/string_list.h"
+#include "world/data_files.h"
 #include "world/operations.h"
 #include "world/world_loader.h"
 
@@ -99,26 +103,30 @@ inline const std::string& ButaiData() {
 )");
 }
 
-// The area image: Home and Isle border the sea zone, which they name last.
-inline std::string AreaInfo() {
-    std::array<TAreaRec, kMaxAreas> areas{};
-    const char* names[] = {"Void", "Home", "Sea", "Isle"};
-    const std::vector<std::vector<int>> links = {{}, {3, 2}, {3, 1}, {1, 2}};
-    for (int i = 0; i < 4; ++i) {
-        TAreaRec& a = areas[i];
-        for (int k = 0; k < kNeighbourCount; ++k) {
-            a.NeighbourNames[k].Set("-1");
-            a.NeighbourIndex[k] = -1;
+// The area image: Home and Isle border the sea zone, which they name last. Built
+// once: it is over 300 kB.
+inline const std::string& AreaInfo() {
+    static const std::string image = [] {
+        std::array<TAreaRec, kMaxAreas> areas{};
+        const char* names[] = {"Void", "Home", "Sea", "Isle"};
+        const std::vector<std::vector<int>> links = {{}, {3, 2}, {3, 1}, {1, 2}};
+        for (int i = 0; i < 4; ++i) {
+            TAreaRec& a = areas[i];
+            for (int k = 0; k < kNeighbourCount; ++k) {
+                a.NeighbourNames[k].Set("-1");
+                a.NeighbourIndex[k] = -1;
+            }
+            for (int n : links[i]) {
+                const int k = a.NeighbourCount++;
+                a.NeighbourNames[k].Set(names[n]);
+                a.NeighbourIndex[k] = n;
+                a.NeighbourValue[k] = 1;
+            }
+            a.SeaNeighbourLast = a.NeighbourCount - 1;
         }
-        for (int n : links[i]) {
-            const int k = a.NeighbourCount++;
-            a.NeighbourNames[k].Set(names[n]);
-            a.NeighbourIndex[k] = n;
-            a.NeighbourValue[k] = 1;
-        }
-        a.SeaNeighbourLast = a.NeighbourCount - 1;
-    }
-    return WriteAreaInfoDat(areas);
+        return WriteAreaInfoDat(areas);
+    }();
+    return image;
 }
 
 // Serves the tiny world with one file replaced by `replacement`.
@@ -195,23 +203,105 @@ inline void Exercise(TWorld& world, bool everyUnitPlaced = true) {
     }
 }
 
-// Loads the tiny world with `file` replaced by the fuzz input.
+inline std::vector<std::string> SplitLines(std::string_view bytes) {
+    TStringList list;
+    list.SetText(bytes);
+    return list.Lines();
+}
+
+// The tiny world's data, read once (a run only sets a world up from it).
+inline const TWorldData& TinyWorldData() {
+    static const std::unique_ptr<TWorldData> data = [] {
+        std::unique_ptr<TWorldData> loaded = NewWorldData();
+        TSource plain("", "");
+        if (LoadWorldData(plain, *loaded)) std::abort();
+        return loaded;
+    }();
+    return *data;
+}
+
+// The loader's steps for the tiny world with one file replaced, arranged so that a
+// run repeats only what depends on its input: the files before the replaced one
+// are read once, those after it are split into lines once, and the staging copy
+// of the tables (over a megabyte) is allocated once and reused.
+class TStagedLoad {
+  public:
+    explicit TStagedLoad(std::string_view file) : file_(file) {
+        using TReader =
+            std::optional<TWorldLoadError> (*)(const std::vector<std::string>&, TWorldData&);
+        struct TStep {
+            const char* File;
+            TReader Read;
+            const std::string& Text;
+        };
+        // The order LoadWorldData reads the files in.
+        const TStep steps[] = {{kAreaDataFile, ReadAreaDataCsv, AreaData()},
+                               {kCampDataFile, ReadCampDataCsv, CampData()},
+                               {kInstDataFile, ReadInstDataCsv, InstData()},
+                               {kArmsDataFile, ReadArmsDataCsv, ArmsData()},
+                               {kButaiDataFile, ReadButaiDataCsv, ButaiData()}};
+        before_ = NewWorldData();
+        staging_ = NewWorldData();
+        bool after = file_ == kAreaInfoFile;
+        if (!after && ReadAreaInfoDat(AreaInfo(), *before_)) std::abort();
+        for (const TStep& step : steps) {
+            if (after) {
+                later_.push_back({step.Read, SplitLines(step.Text)});
+            } else if (file_ == step.File) {
+                own_ = step.Read;
+                after = true;
+            } else if (step.Read(SplitLines(step.Text), *before_)) {
+                std::abort();
+            }
+        }
+        if (!after) std::abort();  // not one of the world's files
+    }
+
+    // Reads `input` as the replaced file and the rest of the tiny world after it;
+    // without an error, Data() is the world's data.
+    std::optional<TWorldLoadError> Load(std::string_view input) {
+        *staging_ = *before_;
+        std::optional<TWorldLoadError> error =
+            own_ ? own_(SplitLines(input), *staging_) : ReadAreaInfoDat(input, *staging_);
+        for (const auto& [read, lines] : later_) {
+            if (error) break;
+            error = read(lines, *staging_);
+        }
+        return error;
+    }
+    const TWorldData& Data() const { return *staging_; }
+
+  private:
+    std::string file_;
+    std::optional<TWorldLoadError> (*own_)(const std::vector<std::string>&, TWorldData&) =
+        nullptr;  // nil for the area image, which is read as bytes
+    std::unique_ptr<TWorldData> before_;
+    std::unique_ptr<TWorldData> staging_;
+    std::vector<std::pair<decltype(own_), std::vector<std::string>>> later_;
+};
+
+// Loads the tiny world with `file` replaced by the fuzz input, as StartNewWorld
+// does.
 inline int Run(const char* file, const uint8_t* data, size_t size) {
     static bool ready = [] {
         SetErrorLogFile("");
-        // The tiny world itself must load, or the target fuzzes nothing.
+        SetErrorsToStandardError(false);
+        // The tiny world itself must load through the game's own path, or the target
+        // fuzzes nothing.
         TSource plain("", "");
         TWorld world;
         if (StartNewWorld(world, plain)) std::abort();
         return true;
     }();
     (void)ready;
-    TSource source(file, std::string_view(reinterpret_cast<const char*>(data), size));
-    TWorld world;
-    if (auto error = StartNewWorld(world, source)) {
+    static TStagedLoad load(file);
+    if (auto error = load.Load(std::string_view(reinterpret_cast<const char*>(data), size))) {
         if (error->Text().empty()) std::abort();
         return 0;
     }
+    TWorld world;
+    CommitWorldTables(load.Data());
+    SetUpNewWorld(world, load.Data());
     Exercise(world);
     return 0;
 }

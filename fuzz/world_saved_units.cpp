@@ -13,12 +13,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         SetErrorLogFile("");
+        SetErrorsToStandardError(false);
         return true;
     }();
     (void)ready;
-    world_fuzz::TSource source("", "");
+    // The tiny world is read once; each run sets a fresh world up from it.
     TWorld world;
-    if (StartNewWorld(world, source)) std::abort();
+    CommitWorldTables(world_fuzz::TinyWorldData());
+    SetUpNewWorld(world, world_fuzz::TinyWorldData());
     // The input is a list of patches to the blocks of the tiny world's own units,
     // so that most fields stay meaningful: block (a new copy of the first block
     // when it is one past the end), offset (two bytes), length, then the bytes.
