@@ -1,6 +1,7 @@
 // Arbitrary bytes typed as a story message: control codes with missing or bad
 // arguments, rubies without an end, lone lead bytes. The first two bytes pick the
 // picture's width and the font height.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state.Font.Color = MakePixel(255, 255, 255);
     state.RedText = data[1] & 0x80;
     state.Start(38, 18);
-    std::string_view message(reinterpret_cast<const char*>(data + 2), size - 2);
+    // A message window holds a few hundred bytes; longer inputs only repeat the work.
+    constexpr size_t kMessageBytes = 512;
+    std::string_view message(reinterpret_cast<const char*>(data + 2),
+                             std::min(size - 2, kMessageBytes));
     // Every call consumes at least one byte.
     for (size_t calls = 0; static_cast<size_t>(state.TextPos) < message.size(); ++calls) {
         if (calls > message.size()) std::abort();

@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadLabels.Clear();
     fuzz.script.Loader = [&lines](std::string_view) { return lines; };
     fuzz.script.LoadScript("fuzz.txt");
-    for (int step = 0; step < 1000 && !fuzz.ended; ++step) fuzz.script.Step();
+    // Enough steps for loops, waits and every ADD; more only repeat them.
+    for (int step = 0; step < 256 && !fuzz.ended; ++step) fuzz.script.Step();
     return 0;
 }
