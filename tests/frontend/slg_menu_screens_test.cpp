@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "frontend/confirm_dlg_mode.h"
-#include "frontend/dialog_lines.h"
+#include "dialogs/confirm_dlg_mode.h"
+#include "dialogs/dialog_lines.h"
 #include "frontend/game_menu_mode.h"
 #include "frontend_fixture.h"
 #include "platform/common/safe_file.h"
@@ -35,7 +35,7 @@ TEST_F(FrontendTest, MenuSettingsOpenTheConfigurationOverTheStrategyMode) {
 // The settings screen saves as it closes; when that fails, the strategy screen tells
 // the player once it waits for the player's orders, and goes on waiting afterwards.
 TEST_F(FrontendTest, ASettingsSaveThatFailsIsToldWhileTheStrategyScreenWaitsForThePlayer) {
-    RegisterFrontScreen(TFrontScreen::Config, factories[4]);  // the program's own
+    RegisterScreen(TScreen::Config, factories[4]);  // the program's own
     const std::string settings = ConfigFilePath();
     TScopedFileFaults read_only([&](TFileOp op, const std::string& path) {
         return op == TFileOp::Open && path == settings ? TFileFault{EROFS} : TFileFault{};
@@ -44,7 +44,7 @@ TEST_F(FrontendTest, ASettingsSaveThatFailsIsToldWhileTheStrategyScreenWaitsForT
     auto* slg = new TSLGMode(Root());
     slg->SlgState = kSlgIdle;
     slg->SlgPhase = kPhaseCommand;
-    OpenMenuScreen(*slg, 3);
+    SlgPhaseWork().GameMenuAction(*slg, 3);
     ASSERT_EQ(form->CurMode->ModeName, "ConfigMode");
     Click(5, 5, MouseButton::Right);  // closes it, and the save fails
     Iterate(3);

@@ -292,7 +292,7 @@ TEST_F(TitleTest, SettingsOpensTheConfigurationScreenAndItsCloseLeavesTheTitleId
 // The settings are saved as the settings screen closes, where no dialog can be
 // shown: the title tells the player once it is idle again, and only once a run.
 TEST_F(TitleTest, ASettingsSaveThatFailsIsToldOnceByAMessageDialog) {
-    RegisterFrontScreen(TFrontScreen::Config, factories[4]);  // the program's own
+    RegisterScreen(TScreen::Config, factories[4]);  // the program's own
     const std::string settings = ConfigFilePath();
     TScopedFileFaults full_disk([&](TFileOp op, const std::string& path) {
         return op == TFileOp::Write && path == settings ? TFileFault{ENOSPC} : TFileFault{};
