@@ -78,7 +78,13 @@ std::optional<std::string> CheckSavedUnits(const std::vector<TButaiRec>& units) 
             }
             carrier_of[i] = carrier->second;
             const TButaiRec& c = units[carrier->second];
-            const int places = std::clamp(ArmsTable[c.ArmsIndex].CarryCapacity, 0, kCarriedCount);
+            // The carrier may come later in the list, before its own arms are checked.
+            const TArmsRec* carrier_arms = ArmsRecAt(c.ArmsIndex);
+            if (carrier_arms == nullptr) {
+                return which(carrier->second) + ": arms index " + std::to_string(c.ArmsIndex) +
+                       " is outside the table";
+            }
+            const int places = std::clamp(carrier_arms->CarryCapacity, 0, kCarriedCount);
             if (++cargo[carrier->second] > places) {
                 return which(i) + ": its carrier has only " + std::to_string(places) + " places";
             }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/world/fixture_world.h"
 #include "world/operations.h"
 #include "world/tables.h"
@@ -79,6 +81,16 @@ TEST_F(WorldRestore, RefusesBlocksTheWorldCannotHold) {
         {"unknown carrier", [](auto& b) { b[2].CarrierId = 999; }},
         {"carried by itself", [](auto& b) { b[0].CarrierId = b[0].Id; }},
         {"carrier and cargo carry each other", [](auto& b) { b[4].CarrierId = b[2].Id; }},
+        // Found by fuzzing: a carrier's arms were read before they had been checked.
+        {"carrier later in the list with an arms index far outside",
+         [](auto& b) {
+             const auto cargo = std::find_if(b.begin(), b.end(),
+                                             [](const TButaiRec& u) { return u.CarrierId != -1; });
+             auto carrier = std::find_if(
+                 b.begin(), b.end(), [&](const TButaiRec& u) { return u.Id == cargo->CarrierId; });
+             carrier->ArmsIndex = 1 << 30;
+             if (carrier < cargo) std::iter_swap(carrier, cargo);
+         }},
         {"more cargo than places",
          [](auto& b) {
              for (int i = 0; i < 4; ++i) {
