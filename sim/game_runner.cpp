@@ -263,8 +263,11 @@ TGameResult TGameRunner::Play() {
                     b.Defender = dialog->Info.DefCamp ? dialog->Info.DefCamp->Index : -1;
                     battles.push_back(b);
                     battle_areas.push_back(dialog->Info.Area ? dialog->Info.Area->Index : -1);
-                    if (slg != nullptr && slg->SlgPhase != battle_phase) {
-                        battle_phase = slg->SlgPhase;
+                    // The phase of this turn: the turn and the phase step together.
+                    const int32_t phase =
+                        slg != nullptr ? ScriptVars[kVarTurn] * 1000 + slg->SlgPhase : 0;
+                    if (phase != battle_phase) {
+                        battle_phase = phase;
                         battles_in_phase = 0;
                     }
                     if (++battles_in_phase > options_.MaxBattlesPerPhase && watchdog.empty())

@@ -2,6 +2,7 @@
 // the computer, its lines, its watchdogs, and the tables it prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -88,6 +89,27 @@ TEST_F(SimRunner, AWatchdogEndsAGameThatStandsStill) {
     EXPECT_NE(run.Result.End.Watchdog.find("loop turns without a posted step"), std::string::npos)
         << run.Result.End.Watchdog;
     EXPECT_FALSE(RecentDebugLog().empty()) << "the lines to print were kept";
+}
+
+TEST_F(SimRunner, TheBattleWatchdogCountsTheBattlesOfOnePhaseNotOfTheGame) {
+    TSimOptions options;
+    options.Turns = 4;
+    const TRun free_run = Play(options, 3);
+    int most = 0, all = 0;
+    for (const std::string& line : free_run.Lines) {
+        int battles = 0;
+        for (size_t at = line.find("\"outcome\":"); at != std::string::npos;
+             at = line.find("\"outcome\":", at + 1))
+            ++battles;
+        most = std::max(most, battles);
+        all += battles;
+    }
+    if (all <= most) GTEST_SKIP() << "the demo fought in one turn only";
+    // A bound that each turn keeps but the game as a whole does not.
+    options.MaxBattlesPerPhase = most;
+    const TRun bounded = Play(options, 3);
+    EXPECT_FALSE(bounded.Result.WatchdogFired) << bounded.Result.End.Watchdog;
+    EXPECT_EQ(bounded.Lines, free_run.Lines);
 }
 
 TEST(SimOptions, ReadsTheCommandLineAndRejectsWhatItCannotRead) {
