@@ -169,10 +169,13 @@ void TAdvMode::CreateLayers() {
     for (const TLayerPlace& slot : kSlotLayers) {
         auto* sprite = new TModeSprite;
         AddSprite(sprite, LoadImage("Std00000.jpg"), slot.X, slot.Y, slot.Z, 255, true, true);
-        place(slot.Number, sprite);
+        place(slot.Number, sprite)->OnClick = [this](TModeSprite*) { SceneClick(); };
     }
-    place(kLayerFrame, AddSprite(new TModeSprite, LoadImage("MWFrm.jpg"), kFrameX, kFrameY, 7, 255,
-                                 true, false));
+    // The reader clicks on the text or on the speaker far more often than on the
+    // bare background: both advance the message.
+    place(kLayerFrame,
+          AddSprite(new TModeSprite, LoadImage("MWFrm.jpg"), kFrameX, kFrameY, 7, 255, true, false))
+        ->OnClick = [this](TModeSprite*) { SceneClick(); };
     for (const TButtonPlace& b : kButtons) {
         const int first = LoadImage(b.Picture, 4, 1);
         auto* button = AddSprite(new TButtonSprite, first, kFrameX + b.Dx, kFrameY + b.Dy, 8, 255,
@@ -336,6 +339,7 @@ void TAdvMode::OnReattachHandler() {
     if (State != kAdvDetached) return;
     TModeSprite* bg = Layer(kLayerBackground);
     bg->SetVisible(false);
+    bg->Alpha = 255;  // a scene that ended with a fade-out left it transparent
     snapshot_ = Screen->BackBuffer;
     background_[0] = Screen->BackBuffer;
     background_[1] = Screen->BackBuffer;
@@ -349,6 +353,11 @@ void TAdvMode::OnReattachHandler() {
     for (int n = kLayerFrame; n <= kLayerConfigButton; ++n) Layer(n)->Alpha = 255;
     SkipMode = false;
     DebugLog("gmADVRestart");
+}
+
+void TAdvMode::ShowBackgroundLayer(TModeSprite& bg) {
+    bg.SetVisible(true);
+    bg.Alpha = 255;
 }
 
 void TAdvMode::ShowWindow(bool on) {
@@ -443,7 +452,7 @@ void TAdvMode::SceneRightClick() {
             Script->CurrentOp->State = kMsgLineEnd;
         return;
     }
-    if (State == kAdvRun && ScriptName == "opening.txt") {
+    if ((State == kAdvRun || State == kAdvWindowHidden) && ScriptName == "opening.txt") {
         State = kStateFinished;  // the opening is skipped
         return;
     }

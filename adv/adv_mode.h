@@ -136,6 +136,9 @@ class TAdvMode : public TMode {
     TABitmap* LoadBackgroundTarget(int32_t number);
     // Layer 0 shows `picture` (one of its two pictures, or an outside one copied in).
     void ShowBackground(const TABitmap& picture);
+    // Shows layer 0 fully opaque: a scene that faded it out must not leave the
+    // next background invisible.
+    static void ShowBackgroundLayer(TModeSprite& bg);
     // Every layer 0..3 that is hidden or fully transparent is cleared in SceneState.
     void ClearHiddenLayers();
     // Writes a screenshot of the current screen to "Save/SSS" + name + suffix + ".jpg",

@@ -34,6 +34,8 @@ TMessageLine SplitMessageLine(std::string_view line) {
         line.remove_prefix(tab + 1);
     }
     while (!out.Text.empty() && out.Text.back() == '\r') out.Text.pop_back();
+    // Line lists mark a line without a voice with "-".
+    if (out.Voice == "-") out.Voice.clear();
     return out;
 }
 

@@ -18,7 +18,8 @@ struct TLinePicture {
     int32_t Picture = 0;
 };
 
-// The five columns of one line. Missing columns read as empty.
+// The five columns of one line. Missing columns read as empty; a voice of "-"
+// reads as no voice.
 struct TMessageLine {
     std::string Number;
     std::string Picture;

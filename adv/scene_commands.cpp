@@ -119,7 +119,7 @@ void TAdvMode::RegisterCommands() {
         int32_t n = 0;
         if (ReadText || (op.State == 0 && !background_number(Arg(a, 1), n))) return op.Finish();
         if (op.State == 0) {
-            bg->SetVisible(true);
+            ShowBackgroundLayer(*bg);
             SceneState.Background = n;
             const std::string rule = std::string(Arg(a, 2)) + ".bmp";
             TStgBitmap rule_picture;
@@ -151,7 +151,7 @@ void TAdvMode::RegisterCommands() {
             SceneState.Background = n;
             const int from = operand(Arg(a, 2)), to = operand(Arg(a, 3));
             TABitmap* target = LoadBackgroundTarget(n);
-            bg->SetVisible(true);
+            ShowBackgroundLayer(*bg);
             if (cross) {
                 bg->CrossFade(from, to, 500);
             } else {
@@ -193,7 +193,7 @@ void TAdvMode::RegisterCommands() {
                 return op.Finish();
             }
             const int from = operand(Arg(a, 2)), to = operand(Arg(a, 3));
-            bg->SetVisible(true);
+            ShowBackgroundLayer(*bg);
             if (cross) {
                 bg->FadeTarget = &PictureBuffer;
                 bg->CrossFade(from, to, 500);
@@ -379,7 +379,7 @@ void TAdvMode::RegisterCommands() {
                 picture.Load("rule001.jpg", kScreenWidth, kScreenHeight);
                 PictureBuffer = std::move(picture);
                 bg->FadeTarget = &PictureBuffer;
-                bg->SetVisible(true);
+                ShowBackgroundLayer(*bg);
                 bg->CrossFade(0, 255, 1000);
                 if (SkipEffects) ShowBackground(PictureBuffer);
                 op.State = 5;

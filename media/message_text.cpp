@@ -16,7 +16,9 @@ constexpr int kMinMessageFontHeight = 4;
 constexpr int kMaxMessageFontHeight = 256;
 constexpr size_t kMaxRubyBytes = 64;
 constexpr uint32_t kRedTextColor = MakePixel(192, 0, 0);
-constexpr uint32_t kOutlineColor = MakePixel(0, 0, 0);
+// Not pure black: the scene's message frame takes black as its transparent colour,
+// and a black outline would let the picture behind show through the text.
+constexpr uint32_t kOutlineColor = MakePixel(1, 1, 1);
 
 // The whole program waits, in slices, so that the window keeps answering the
 // desktop (events are taken in but not handled).

@@ -220,6 +220,8 @@ void TSLGMode::ShowEndOfGame() {
     if (code == kGameCleared) {
         DialogLines.Add(SJ("プレイを続けますか？"));
         ConfirmYes = [this] {
+            // Playing on: the game is no longer over, and the save keeps that.
+            ScriptVars[kVarGameOverCode] = 0;
             SetEventPoint(5);
             SlgPhase = kPhaseTurnStart;
             PostPhaseStep();

@@ -323,3 +323,44 @@ TEST_F(MessageTest, ARestoredGameResumesInsideAMessageOfSeveralLines) {
     EXPECT_EQ(ScriptVars[9], 1);
     EXPECT_EQ(LoadSlot, 0);  // the first finished command ends the restore
 }
+
+TEST_F(MessageTest, AClickOnTheFrameOrOnTheSpeakerAdvancesTheMessage) {
+    struct TCase {
+        const char* what;
+        int x, y;
+        int layer;
+    };
+    for (const TCase& c :
+         {TCase{"frame", 300, 560, kLayerFrame}, TCase{"character", 100, 200, 1}}) {
+        SCOPED_TRACE(c.what);
+        ScriptVars[9] = 0;
+        opener = new TRecordingMode(form->RootMode, "SlgMode");
+        Start("DRAWFADESTD 1 10 0 0 255 255\nDISPLAYMSG abc\nINC #9\nWAIT 100000\n");
+        FramesUntil(kMsgWaitReader, 1000, "DISPLAYMSG");
+        Move(c.x, c.y);
+        Frame();
+        ASSERT_EQ(form->HoverSprite, scene->Layer(c.layer));
+        Click(c.x, c.y);
+        Frames(3);
+        EXPECT_EQ(ScriptVars[9], 1);
+    }
+}
+
+TEST_F(MessageTest, ALineListVoiceOfADashIsNoVoice) {
+    Start("DISPLAYMSGG 1\nINC #9\nWAIT 100000\n", "1\t\t-\t\tquiet\n2\t\tv01\t\tloud\n");
+    FramesUntil(kMsgWaitReader);
+    for (const std::string& voice : host.voices) EXPECT_NE(voice, "-");
+    EXPECT_EQ(SplitMessageLine("2\t\tv01\t\tloud").Voice, "v01");
+    EXPECT_EQ(SplitMessageLine("2\t\t-\t\tquiet").Voice, "");
+}
+
+TEST_F(MessageTest, TheTextOutlineIsNotTheFramesTransparentBlack) {
+    Start("DISPLAYMSG outlined\nWAIT 100000\n");
+    FramesUntil(kMsgWaitReader, 1000, "DISPLAYMSG");
+    const TABitmap& frame = FramePicture();
+    ASSERT_TRUE(HasWhiteText(frame));
+    int see_through = 0;
+    for (int y = 10; y < 60; ++y)
+        for (int x = 30; x < 400; ++x) see_through += Opaque(frame.Pixel(x, y)) == 0;
+    EXPECT_EQ(see_through, 0);
+}

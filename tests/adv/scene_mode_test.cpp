@@ -138,6 +138,44 @@ TEST_F(SceneTest, RightClickEndsTheOpeningButNotTheMainScript) {
     EXPECT_EQ(scene->State, kAdvRun);
 }
 
+TEST_F(SceneTest, RightClickWhileTheWindowIsHiddenEndsTheOpening) {
+    Start("DISPLAYMSG abc\nWAIT 100000\n", "", "opening.txt");
+    Frames(4);
+    Click(738, 489);  // msg_Btn_x
+    ASSERT_EQ(scene->State, kAdvWindowHidden);
+    Move(500, 100);
+    Frame();
+    RightClickScene();
+    Frame();
+    EXPECT_FALSE(SceneAlive());
+}
+
+TEST_F(SceneTest, AFadedOutBackgroundIsOpaqueAgainWhenTheNextOneIsShown) {
+    Start(
+        "DRAWFADEBG 1 255 255 1\nFADE 0 255 0\nINC #9\nDRAWFADEBG 2 0 255 1\nINC #9\n"
+        "WAIT 100000\n");
+    for (int i = 0; i < 50 && ScriptVars[9] < 2; ++i) {
+        Wait(1000);
+        Frame();
+    }
+    ASSERT_EQ(ScriptVars[9], 2);
+    const TModeSprite* bg = scene->Layer(0);
+    EXPECT_TRUE(bg->Visible);
+    EXPECT_EQ(bg->Alpha, 255);
+    EXPECT_EQ(Opaque(bg->Picture->Pixel(512, 300)) >> 8 & 0xFF, 200u);
+}
+
+TEST_F(SceneTest, AReattachedSceneShowsItsBackgroundOpaque) {
+    Start("DRAWFADEBG 1 255 255 1\nFADE 0 255 0\n");
+    for (int i = 0; i < 50 && scene->State != kAdvDetached; ++i) {
+        Wait(1000);
+        Frame();
+    }
+    ASSERT_EQ(scene->State, kAdvDetached);
+    scene->Reattach();
+    EXPECT_EQ(scene->Layer(0)->Alpha, 255);
+}
+
 TEST_F(SceneTest, TheHideButtonHidesTheWindowUntilTheNextClick) {
     Start("DISPLAYMSG abc\nINC #9\nWAIT 100000\n");
     Frames(4);

@@ -359,9 +359,16 @@ TEST_F(PhaseCycle, GameClearedAsksWhetherToPlayOn) {
     ASSERT_NE(Dialog()->YesButton(), nullptr);
     Dialog()->AnswerYes();
     ASSERT_TRUE(RunUntil([&] { return ScriptVars[kVarTurn] == 3; }));
+    EXPECT_EQ(ScriptVars[kVarGameOverCode], 0);  // kept in the save as playing on
     EXPECT_NE(Slg(), nullptr);
 
-    // The question comes again at the end of the next turn; No goes back to the title.
+    // Asked once: the next turn ends without the question.
+    ASSERT_TRUE(RunUntil([&] { return ScriptVars[kVarTurn] == 4 || Dialog() != nullptr; }));
+    EXPECT_EQ(ScriptVars[kVarTurn], 4);
+    EXPECT_EQ(Dialog(), nullptr);
+
+    // Cleared again, No goes back to the title.
+    ScriptVars[kVarGameOverCode] = kGameCleared;
     ASSERT_TRUE(RunUntil([&] { return Dialog() != nullptr; }));
     Dialog()->AnswerNo();
     ASSERT_TRUE(RunUntil([&] { return form->SLGMode == nullptr; }));

@@ -106,7 +106,7 @@ TEST_F(MessageTextTest, VariableCodeDrawsScriptVariable1107) {
     EXPECT_EQ(state_.PenX, 38 + TextWidth("-305", font));
     // Drawn like a character: outlined white digits on the line.
     TABitmap expected(238, 200);
-    DrawTextStyled(1, 38, 18 + 2, expected, 0, font, "-305");
+    DrawTextStyled(1, 38, 18 + 2, expected, MakePixel(1, 1, 1), font, "-305");
     EXPECT_TRUE(std::equal(target_.Data(), target_.Data() + 238 * 200, expected.Data()));
 }
 
@@ -134,7 +134,7 @@ TEST_F(MessageTextTest, SmallerCharactersAreCentredOnTheTallerLine) {
     Type("&-A");
     TFont small = state_.Font;
     TABitmap expected(238, 200);
-    DrawTextStyled(1, 38, 18 + 5, expected, 0, small, "A");
+    DrawTextStyled(1, 38, 18 + 5, expected, MakePixel(1, 1, 1), small, "A");
     EXPECT_TRUE(std::equal(target_.Data(), target_.Data() + 238 * 200, expected.Data()));
 }
 
