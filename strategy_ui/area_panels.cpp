@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/area_links.h"
+#include "combat/carrier_dlg_mode.h"
 #include "economy/build_dlg_mode.h"
 #include "economy/custom_dlg_mode.h"
 #include "economy/develop_dlg_mode.h"
@@ -516,6 +517,9 @@ void TStrategyScreen::DisplayButaiDetail(int position) {
     if (prepare && unit->State == kStateStandby && unit->Arms != nullptr &&
         unit->Arms->CarryCapacity > 0 && SelectedCount == 1)
         OfferTool(UnitTools[4], "Btn_tl_Trans.jpg", SJ("搭載　　　　　　　　部隊を搭載します"),
-                  nullptr);
+                  [this, unit] {
+                      OpeningChild();
+                      Mode().ShowOverParent(new TCarrierDlgMode(&Mode(), *unit));
+                  });
     if (Phase() == 2) OfferReplenish();
 }

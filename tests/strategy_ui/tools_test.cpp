@@ -4,6 +4,7 @@
 
 #include "economy/economy_rules.h"
 #include "screen_fixture.h"
+#include "world/operations.h"
 #include "world/tables.h"
 
 namespace {
@@ -70,6 +71,38 @@ TEST_F(StrategyScreenTest, ToolsAreOfferedOnlyInThePhaseTheyBelongTo) {
     EXPECT_TRUE(screen.UnitTools[0]->Enabled);
     ClickSprite(screen.UnitTags[0]);
     for (int t : {2, 3, 4}) EXPECT_FALSE(screen.UnitTools[static_cast<size_t>(t)]->Enabled) << t;
+}
+
+TEST_F(StrategyScreenTest, TheLoadToolOpensTheCarrierDialogForOneSelectedCarrier) {
+    if (!HaveDemo()) GTEST_SKIP() << "no demo content built";
+    ASSERT_TRUE(PlayTo(2));
+    // A carrier of the player's in an area of its own, with nothing hostile there.
+    int carrierArms = -1;
+    for (int a = 0; a < ArmsCount && carrierArms < 0; ++a)
+        if (ArmsTable[static_cast<size_t>(a)].CarryCapacity > 0) carrierArms = a;
+    ASSERT_GE(carrierArms, 0);
+    TArea* home = Capital();
+    TButai* carrier = NewUnit(*home->Slots[0], carrierArms);
+    ASSERT_NE(carrier, nullptr);
+    ClickArea(*home);
+    TStrategyScreen& screen = Screen();
+    int tag = -1;
+    for (int i = 0; i < kUnitTagCount; ++i)
+        if (screen.UnitTags[static_cast<size_t>(i)]->Visible &&
+            screen.ListedUnit(screen.UnitTags[static_cast<size_t>(i)]->Tag - 0x30000) == carrier)
+            tag = i;
+    ASSERT_GE(tag, 0);
+    ClickSprite(screen.UnitTags[static_cast<size_t>(tag)]);
+    ASSERT_EQ(screen.SelectedCount, 1);
+    ASSERT_TRUE(screen.UnitTools[4]->Enabled);
+    ClickSprite(screen.UnitTools[4]);
+    Frames(2);
+    ASSERT_EQ(form->CurMode->ModeName, "CarrierDlgMode");
+    Click(400, 300, MouseButton::Right);
+    Frames(3);
+    EXPECT_EQ(form->CurMode, Slg());
+    EXPECT_EQ(Slg()->SlgState, kSlgIdle);
+    EXPECT_EQ(screen.ShownArea, home);
 }
 
 }  // namespace
