@@ -8,8 +8,8 @@
 
 namespace {
 
-// What fits on one line of the message dialog.
-constexpr size_t kNoticeLineBytes = 64;
+// What fits on one line of the message dialog's panel.
+constexpr size_t kNoticeLineBytes = 40;
 
 std::optional<std::vector<std::string>>& Posted() {
     static std::optional<std::vector<std::string>> posted;
@@ -20,15 +20,16 @@ std::optional<std::vector<std::string>>& Posted() {
 
 std::vector<std::string> FileFailureNotice(const std::string& headline, const std::string& error) {
     std::vector<std::string> lines{std::string(SjisCut(headline, kNoticeLineBytes))};
-    // "path: what (reason)...": the path on one line, what happened on the next.
+    // "path: what (reason)...": the path, what happened and why, a line each.
     const std::string sjis = Utf8ToSjis(error);
-    const size_t colon = sjis.find(": ");
-    if (colon != std::string::npos) {
-        lines.emplace_back(SjisCut(sjis.substr(0, colon), kNoticeLineBytes));
-        lines.emplace_back(SjisCut(sjis.substr(colon + 2), kNoticeLineBytes));
-    } else if (!sjis.empty()) {
-        lines.emplace_back(SjisCut(sjis, kNoticeLineBytes));
+    std::string_view rest = sjis;
+    for (std::string_view separator : {": ", " ("}) {
+        const size_t at = rest.find(separator);
+        if (at == std::string_view::npos) break;
+        lines.emplace_back(SjisCut(rest.substr(0, at), kNoticeLineBytes));
+        rest = rest.substr(at + (separator == ": " ? 2 : 1));
     }
+    if (!rest.empty()) lines.emplace_back(SjisCut(rest, kNoticeLineBytes));
     return lines;
 }
 

@@ -14,8 +14,8 @@
 
 class TMode;
 
-// The lines of a notice: the headline (Shift-JIS) and what went wrong (the file
-// layer's UTF-8 error), each cut to fit the dialog.
+// The lines of a notice: the headline (Shift-JIS), then the file, what happened and
+// why, from the file layer's UTF-8 error; each cut to fit the dialog's panel.
 std::vector<std::string> FileFailureNotice(const std::string& headline, const std::string& error);
 
 // The context of a notice's dialog: no screen gives it a meaning of its own, so the

@@ -205,7 +205,7 @@ bool SaveConfig() {
     if (state.standing == TFileStanding::Unreadable) {
         LogError("settings file " + Utf8ToSjis(path) +
                  " could not be read at start; not replaced, the settings are not saved");
-        TellThePlayer(SJ("設定ファイルを読めなかったため、設定は保存されません。"),
+        TellThePlayer(SJ("設定ファイルを読めず、保存しません。"),
                       path + ": could not be read; it is left as it was");
         return false;
     }
