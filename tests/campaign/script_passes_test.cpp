@@ -212,7 +212,7 @@ TEST_F(CampaignScripts, GalleryScenesReplayToTheirEndWithoutTheWorld) {
     ASSERT_TRUE(scenes);
     ASSERT_FALSE(scenes->empty());
     for (const std::string& row : *scenes) {
-        const std::vector<std::string> f = campaign::SplitCsvFields(row);
+        const std::vector<std::string> f = SplitCsvFields(row);
         ASSERT_EQ(f.size(), 5u);
         TPassRunner runner;
         runner.replay = true;

@@ -1,13 +1,14 @@
 #include "tools/campaign/campaign_data.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <sstream>
 
 #include "media/sjis.h"
-#include "tools/campaign/area_record.h"
 #include "tools/campaign/campaign_csv.h"
+#include "world/data_files.h"
 
 namespace campaign {
 
@@ -36,46 +37,44 @@ std::string Join(const std::vector<std::string>& fields) {
 }  // namespace
 
 std::vector<uint8_t> BuildAreaInfo(const WorldMap& map) {
-    std::vector<AreaRecordImage> records(kAreaRecordCount);
-    std::memset(records.data(), 0, kAreaInfoSize);
+    // The records start all zero, as a fresh table of the game does.
+    std::array<TAreaRec, kMaxAreas> records;
+    std::memset(records.data(), 0, sizeof records);
     for (const AreaLayout& area : map.areas) {
-        AreaRecordImage& r = records[area.index];
-        SetShortString(r.name, Utf8ToSjis(area.name));
-        SetShortString(r.owner_name, Utf8ToSjis(area.owner));
-        for (int s = 0; s < 5; ++s) SetShortString(r.slot_spec[s], Utf8ToSjis(area.slots[s]));
-        r.neighbour_count = static_cast<int32_t>(area.neighbours.size());
-        r.island_link_count = area.island_links;
-        r.sea_neighbour_last = area.sea_last;
-        for (int k = 0; k < kMaxNeighbours; ++k) {
+        TAreaRec& r = records[static_cast<size_t>(area.index)];
+        r.Name.Set(Utf8ToSjis(area.name));
+        r.OwnerName.Set(Utf8ToSjis(area.owner));
+        for (int s = 0; s < kSlotCount; ++s) r.SlotSpec[s].Set(Utf8ToSjis(area.slots[s]));
+        r.NeighbourCount = static_cast<int32_t>(area.neighbours.size());
+        r.IslandLinkCount = area.island_links;
+        r.SeaNeighbourLast = area.sea_last;
+        for (int k = 0; k < kNeighbourCount; ++k) {
             const bool used = k < static_cast<int>(area.neighbours.size());
-            SetShortString(r.neighbour_names[k],
-                           used ? Utf8ToSjis(map.areas[area.neighbours[k]].name) : "-1");
-            r.neighbour_index[k] = used ? area.neighbours[k] : -1;
-            r.neighbour_value[k] = used ? 1 : -1;
-            r.arrows[k][0] = used ? area.arrows[k].x : 0;
-            r.arrows[k][1] = used ? area.arrows[k].picture : 0;
-            r.arrows[k][2] = used ? area.arrows[k].y : 0;
+            r.NeighbourNames[k].Set(used ? Utf8ToSjis(map.areas[area.neighbours[k]].name) : "-1");
+            r.NeighbourIndex[k] = used ? area.neighbours[k] : -1;
+            r.NeighbourValue[k] = used ? 1 : -1;
+            r.Arrows[k].ArrowX = used ? area.arrows[k].x : 0;
+            r.Arrows[k].ArrowPic = used ? area.arrows[k].picture : 0;
+            r.Arrows[k].ArrowY = used ? area.arrows[k].y : 0;
         }
-        for (int k = 0; k < 12; ++k) {
+        for (int k = 0; k < kLandConnectCount; ++k) {
             const bool used = k < static_cast<int>(area.land_connect.size());
-            SetShortString(r.land_connect[k],
-                           used ? Utf8ToSjis(map.areas[area.land_connect[k]].name) : "-1");
+            r.LandConnect[k].Set(used ? Utf8ToSjis(map.areas[area.land_connect[k]].name) : "-1");
         }
-        r.area_work = -1;
-        r.map_x = area.paint.x;
-        r.map_y = area.paint.y;
-        const bool theatre = area.index >= kFirstTheatreArea;
-        r.map_x2 = theatre ? area.mini.x : -1;
-        r.map_y2 = theatre ? area.mini.y : -1;
-        r.area_param7 = area.port_mark.x;
-        r.area_param8 = area.port_mark.y;
-        r.cold_area = area.cold ? 1 : 0;
-        r.weather = 0;
-        r.climate = ClimateIndex(area.climate);
+        r.AreaWork = -1;
+        r.MapX = area.paint.x;
+        r.MapY = area.paint.y;
+        const bool theatre = area.index >= kTheatreFirstArea;
+        r.MapX2 = theatre ? area.mini.x : -1;
+        r.MapY2 = theatre ? area.mini.y : -1;
+        r.AreaParam7 = area.port_mark.x;
+        r.AreaParam8 = area.port_mark.y;
+        r.ColdArea = area.cold ? 1 : 0;
+        r.Weather = 0;
+        r.Climate = ClimateIndex(area.climate);
     }
-    std::vector<uint8_t> bytes(kAreaInfoSize);
-    std::memcpy(bytes.data(), records.data(), kAreaInfoSize);
-    return bytes;
+    const std::string image = WriteAreaInfoDat(records);
+    return std::vector<uint8_t>(image.begin(), image.end());
 }
 
 std::string BuildAreaData(const WorldMap& map) {
@@ -85,7 +84,7 @@ std::string BuildAreaData(const WorldMap& map) {
     out << "#AREAINFO,番号,名前,所属,塗りX,塗りY,小地図X,小地図Y,港X,港Y,枠X,枠Y,寒冷,"
            "スロット0,スロット1,スロット2,スロット3,スロット4,気候\n";
     for (const AreaLayout& a : map.areas) {
-        const bool theatre = a.index >= kFirstTheatreArea;
+        const bool theatre = a.index >= kTheatreFirstArea;
         std::vector<std::string> f = {std::to_string(a.index),
                                       a.name,
                                       a.owner,
@@ -126,7 +125,7 @@ std::string BuildAreaData(const WorldMap& map) {
     out << "\n#AREAARROW,番号,名前,(隣接エリア,X,Y,矢印)×13\n";
     for (const AreaLayout& a : map.areas) {
         out << a.index << "," << a.name;
-        for (int k = 0; k < kMaxNeighbours; ++k) {
+        for (int k = 0; k < kNeighbourCount; ++k) {
             if (k < static_cast<int>(a.neighbours.size())) {
                 out << "," << map.areas[a.neighbours[k]].name << "," << a.arrows[k].x << ","
                     << a.arrows[k].y << "," << a.arrows[k].picture;
@@ -382,7 +381,7 @@ class TableChecker {
                 Problem("unit " + f[18] + ": no installation in its slot");
             if (f[17] != "-1") ++in_production;
             const bool sea_unit = arms_rows_[arms->second][2] == "海";
-            if (a.index < kFirstTheatreArea && !sea_unit) ++at_sea;
+            if (a.index < kTheatreFirstArea && !sea_unit) ++at_sea;
             if (arms_dev_cost_[f[3]] > 0 && f[17] == "-1")
                 Problem("unit " + f[18] + ": its arms is not developed yet");
         }
@@ -413,7 +412,7 @@ class TableChecker {
                     Problem("area " + a.name + ": slot text longer than 32 bytes");
             }
             // Ships based in a land area need its port's sea capacity.
-            if (a.index >= kFirstTheatreArea && a.port_sea >= 0) {
+            if (a.index >= kTheatreFirstArea && a.port_sea >= 0) {
                 bool port = false;
                 for (const std::string& slot : a.slots) {
                     const std::string type = slot.substr(0, slot.find(':'));

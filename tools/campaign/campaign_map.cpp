@@ -167,7 +167,7 @@ class Builder {
             area.cold = src.cold;
             if (!names.insert(src.name).second) Problem("area name used twice: " + src.name);
             const bool sea = IsSea(src.kind);
-            if (sea != (area.index < kFirstTheatreArea)) {
+            if (sea != (area.index < kTheatreFirstArea)) {
                 Problem("area " + src.name + " (" + std::to_string(area.index) +
                         "): sea zones must be the areas below 79 and only those");
             }
@@ -534,8 +534,8 @@ class Builder {
         }
         auto room = [&](int a) {
             const AreaLayout& area = map_.areas[a];
-            if (IsSea(area.kind)) return kMaxNeighbours - static_cast<int>(sea_links[a].size());
-            return kMaxNeighbours - (area.port_sea >= 0 ? 1 : 0);
+            if (IsSea(area.kind)) return kNeighbourCount - static_cast<int>(sea_links[a].size());
+            return kNeighbourCount - (area.port_sea >= 0 ? 1 : 0);
         };
         for (int a = 0; a < count; ++a) {
             while (static_cast<int>(links[a].size()) > room(a)) {
@@ -569,7 +569,7 @@ class Builder {
         for (AreaLayout& area : map_.areas) {
             if (area.kind == AreaKind::Island)
                 area.sea_last = static_cast<int>(area.neighbours.size()) - 1;
-            if (static_cast<int>(area.neighbours.size()) > kMaxNeighbours) {
+            if (static_cast<int>(area.neighbours.size()) > kNeighbourCount) {
                 Problem("area " + area.name + " has more than 13 neighbours");
             }
         }
@@ -636,7 +636,7 @@ class Builder {
         std::deque<int> queue;
         for (size_t i = 0; i < n; ++i) {
             const int l = map_.label[i];
-            if (l >= kFirstTheatreArea) {
+            if (l >= kTheatreFirstArea) {
                 nearest[i] = static_cast<int16_t>(l);
                 dist[i] = 0;
                 queue.push_back(static_cast<int>(i));
@@ -712,8 +712,8 @@ class Builder {
                 }
             }
         }
-        for (int a = kFirstTheatreArea; a < count; ++a) {
-            for (int b = kFirstTheatreArea; b < count; ++b) {
+        for (int a = kTheatreFirstArea; a < count; ++a) {
+            for (int b = kTheatreFirstArea; b < count; ++b) {
                 if (map_.distance[a][b] == kUnreachable) {
                     Problem(map_.areas[a].name + " cannot reach " + map_.areas[b].name);
                     return;
@@ -735,13 +735,13 @@ class Builder {
                 const int l = map_.Label(sx, sy);
                 // Only theatre areas are filled on the mini map.
                 map_.mini_label[static_cast<size_t>(my) * kMiniWidth + mx] =
-                    static_cast<int16_t>(l >= kFirstTheatreArea ? l : (l >= 0 ? 0 : -1));
+                    static_cast<int16_t>(l >= kTheatreFirstArea ? l : (l >= 0 ? 0 : -1));
             }
         }
         // Every theatre area needs a 2 × 2 interior at its mini map point; small
         // regions get one by force.
         for (AreaLayout& area : map_.areas) {
-            if (area.index < kFirstTheatreArea) continue;
+            if (area.index < kTheatreFirstArea) continue;
             area.mini = {static_cast<int>(std::lround(area.paint.x * scale)),
                          static_cast<int>(std::lround(area.paint.y * scale)) + top};
         }
@@ -749,7 +749,7 @@ class Builder {
             MarkMiniBorders();
             bool changed = false;
             for (AreaLayout& area : map_.areas) {
-                if (area.index < kFirstTheatreArea) continue;
+                if (area.index < kTheatreFirstArea) continue;
                 if (MiniCoreAt(area.mini.x, area.mini.y, area.index)) continue;
                 MapPoint found;
                 for (int r = 1; r <= 4 && found.x < 0; ++r) {
@@ -780,7 +780,7 @@ class Builder {
         }
         MarkMiniBorders();
         for (const AreaLayout& area : map_.areas) {
-            if (area.index < kFirstTheatreArea) continue;
+            if (area.index < kTheatreFirstArea) continue;
             if (!MiniCoreAt(area.mini.x, area.mini.y, area.index)) {
                 Problem("area " + area.name + " has no room on the mini map");
             }
@@ -803,7 +803,7 @@ class Builder {
         for (int y = 0; y < kMiniHeight; ++y) {
             for (int x = 0; x < kMiniWidth; ++x) {
                 const int l = map_.mini_label[static_cast<size_t>(y) * kMiniWidth + x];
-                if (l < kFirstTheatreArea) continue;
+                if (l < kTheatreFirstArea) continue;
                 bool edge = false;
                 for (int yy = y - 1; yy <= y + 1; ++yy) {
                     for (int xx = x - 1; xx <= x + 1; ++xx) {
@@ -825,7 +825,7 @@ class Builder {
             if (map_.label[i] >= 0 && !map_.border[i]) ++interior[map_.label[i]];
         }
         for (const AreaLayout& area : map_.areas) {
-            if (area.index < kFirstTheatreArea || area.paint.x < 0) continue;
+            if (area.index < kTheatreFirstArea || area.paint.x < 0) continue;
             int reached = 0;
             std::deque<int> queue{static_cast<int>(At(area.paint.x, area.paint.y))};
             seen[queue.front()] = 1;

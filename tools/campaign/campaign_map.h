@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "tools/campaign/campaign_sources.h"
+#include "world/records.h"
+#include "world/tables.h"
 
 namespace campaign {
 
@@ -16,9 +18,8 @@ constexpr int kMapWidth = 1840;
 constexpr int kMapHeight = 1130;
 constexpr int kMiniWidth = 768;
 constexpr int kMiniHeight = 535;
-constexpr int kFirstTheatreArea = 79;
-constexpr int kMaxNeighbours = 13;
-constexpr int kMaxLandConnect = 11;
+// The land connections an area may list: the record's list less its closing "-1".
+constexpr int kMaxLandConnect = kLandConnectCount - 1;
 constexpr int kUnreachable = 9999;
 
 // Points where the map colouring fills a second region of a fixed area; the index map

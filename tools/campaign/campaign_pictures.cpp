@@ -12,7 +12,7 @@ namespace campaign {
 namespace {
 
 bool IsSeaArea(const AreaLayout& area) {
-    return area.index < kFirstTheatreArea;
+    return area.index < kTheatreFirstArea;
 }
 
 uint8_t Clamp8(int v) {
@@ -187,7 +187,7 @@ TABitmap RenderMiniMap(const WorldMap& map) {
             const size_t i = static_cast<size_t>(y) * kMiniWidth + x;
             const int l = map.mini_label[i];
             if (l < 0) continue;
-            if (l < kFirstTheatreArea) {
+            if (l < kTheatreFirstArea) {
                 pic.SetPixel(x, y, MakePixel(20, 44, 92));
             } else {
                 pic.SetPixel(x, y, map.mini_border[i] ? kBorderColour : kInsideColour);
@@ -248,7 +248,7 @@ TABitmap RenderOwnerPreview(const WorldMap& map, const TABitmap& visible, const 
                             const std::map<std::string, uint32_t>& colours) {
     TABitmap fills = index;
     for (const AreaLayout& area : map.areas) {
-        if (area.index < kFirstTheatreArea || area.paint.x < 0) continue;
+        if (area.index < kTheatreFirstArea || area.paint.x < 0) continue;
         auto it = colours.find(area.owner);
         if (it == colours.end()) continue;
         const uint32_t c = it->second;  // 0xBBGGRR
