@@ -91,17 +91,7 @@ TAdvMode::TAdvMode(TMode* owner) : TMode(owner) {
     };
     RegisterCommands();
 
-    Script->ClearLines();
-    Script->AppendScriptFile(ScriptName);
-    if (Restoring()) {
-        for (int i = 0; i < kAddedScriptSlots; ++i) {
-            const std::string_view name = GameStateRec.AddedScripts[i].View();
-            if (name.empty()) continue;
-            Script->AppendScriptFile(name);
-            DebugLog(std::string(name) + " is Loaded !");
-        }
-    }
-    Script->PrepareHighSearch();
+    LoadScriptLines(ScriptName);
     const TShortString16& list = GameStateRec.AddedScripts[kAddedListSlot];
     LoadLineList(Restoring() && !list.Empty() ? std::string(list.View()) : SceneList);
     if (Restoring()) Script->RestoreLineState(SavedLineState.CondResult, SavedLineState.IfLine);
@@ -306,21 +296,27 @@ void TAdvMode::HandChildResult() {
     }
 }
 
-void TAdvMode::RestoreAfterLoad() {
-    Screen->Dirty = true;
-    State = kAdvRun;
+void TAdvMode::LoadScriptLines(const std::string& main_script) {
+    Script->ClearLines();
+    Script->AppendScriptFile(main_script);
     if (Restoring()) {
-        ReapplySceneState();
-        ShowWindow(true);
-        Script->ClearLines();
-        Script->AppendScriptFile("mainscr.txt");
         for (int i = 0; i < kAddedScriptSlots; ++i) {
             const std::string_view name = GameStateRec.AddedScripts[i].View();
             if (name.empty()) continue;
             Script->AppendScriptFile(name);
             DebugLog(std::string(name) + " is Loaded !");
         }
-        Script->PrepareHighSearch();
+    }
+    Script->PrepareHighSearch();
+}
+
+void TAdvMode::RestoreAfterLoad() {
+    Screen->Dirty = true;
+    State = kAdvRun;
+    if (Restoring()) {
+        ReapplySceneState();
+        ShowWindow(true);
+        LoadScriptLines("mainscr.txt");
         Script->RestoreLineState(SavedLineState.CondResult, SavedLineState.IfLine);
         const TShortString16& list = GameStateRec.AddedScripts[kAddedListSlot];
         LoadLineList(!list.Empty() ? std::string(list.View()) : SceneList);

@@ -147,6 +147,9 @@ class TAdvMode : public TMode {
                         int quality);
 
   private:
+    // The interpreter's lines: `main_script`, then, while a saved game is restored, the
+    // scripts the save lists as added; ready for label searches.
+    void LoadScriptLines(const std::string& main_script);
     void CreateLayers();
     void ResetForPass();
     void OnReattachHandler();

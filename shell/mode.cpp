@@ -11,15 +11,19 @@ TMode::TMode(TMode* owner) : Owner(owner), Parent(owner) {
     Root = Parent->Root;
     Form = Root->Form;
     Parent->children_.push_back(this);
+    Screen = Form->Screen.get();
+    TakeCurrentRole();
+    State = 65535;
+}
+
+void TMode::TakeCurrentRole() {
     Form->CurMode = this;
     Form->HoverSprite = nullptr;
     Parent->SavedState = Parent->State;
     ParentState = Parent->State;
     Parent->State = kStateChildRunning;
     Parent->ResultCode = -1;
-    Screen = Form->Screen.get();
-    Screen->Mode = this;
-    State = 65535;
+    if (Screen) Screen->Mode = this;
 }
 
 TMode::TMode(TModeForm* form) : Root(this), Form(form) {
@@ -292,12 +296,6 @@ void TMode::Reattach() {
     if (!Owner) return;
     Root = Owner->Root;
     Parent = Owner;
-    Form->CurMode = this;
-    Form->HoverSprite = nullptr;
-    Parent->SavedState = Parent->State;
-    ParentState = Parent->State;
-    Parent->State = kStateChildRunning;
-    Parent->ResultCode = -1;
-    if (Screen) Screen->Mode = this;
+    TakeCurrentRole();
     if (OnReattach) OnReattach(this);
 }

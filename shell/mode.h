@@ -161,6 +161,9 @@ class TMode : public TObject {
     void LoadSpritePicture(TModeSprite* sprite, const std::string& name, int x, int y, int z,
                            int alpha, bool color_key, bool visible, bool keep_xy);
     void ReleaseFormReferences();
+    // This mode becomes the current one over its parent, which waits for it (at
+    // creation and on reattaching).
+    void TakeCurrentRole();
 
     std::vector<TMode*> children_;  // owned
     bool freed_ = false;

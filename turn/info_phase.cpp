@@ -16,6 +16,7 @@
 #include "world/operations.h"
 #include "world/tables.h"
 #include "world/vocabulary.h"
+#include "world/world_ops.h"
 
 namespace {
 
@@ -167,9 +168,7 @@ void AdvanceDevelopment(const TWorld& world, const TCamp& player, int bonus,
     for (int i = 0; i < ArmsCount; ++i) {
         TArmsRec& arms = ArmsTable[static_cast<size_t>(i)];
         if (arms.DevState != 2) continue;
-        const TArea* area = world.AreaAt(arms.DevArea);
-        if (area == nullptr || arms.DevSlot < 0 || arms.DevSlot >= kSlotCount) continue;
-        const TInst* lab = area->Slots[static_cast<size_t>(arms.DevSlot)];
+        const TInst* lab = DevelopmentLab(world, arms);
         if (lab == nullptr || lab->Rec.HP <= 0) continue;
 
         arms.DevLeft -= 1;

@@ -136,9 +136,7 @@ void StopRuinedDevelopment(TWorld& world) {
     for (int i = 0; i < ArmsCount; ++i) {
         TArmsRec& arms = ArmsTable[static_cast<size_t>(i)];
         if (arms.DevState != 2) continue;
-        const TArea* area = world.AreaAt(arms.DevArea);
-        if (area == nullptr || arms.DevSlot < 0 || arms.DevSlot >= kSlotCount) continue;
-        const TInst* lab = area->Slots[static_cast<size_t>(arms.DevSlot)];
+        const TInst* lab = DevelopmentLab(world, arms);
         if (lab != nullptr && lab->Rec.HP == 0) arms.DevState = 0;
     }
     DebugLog(SJ("HP=0の施設の開発を中止...Complete"));

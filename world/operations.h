@@ -82,6 +82,9 @@ void Unload(TButai& carrier, int place, int newState);
 // Creates a unit at `inst` of the installation's area owner (nullptr and an "Err:"
 // line when the arms index or the installation is not usable).
 TButai* NewUnit(TInst& inst, int armsIndex);
+// Adds a unit with the record as a data or save file holds it to the world's list, its
+// arms looked up (nil when the index is outside the table); it is not placed yet.
+TButai& AdoptUnit(TWorld& world, const TButaiRec& record);
 // Deletes the unit and every unit it carries.
 void DeleteUnit(TButai* unit);
 // Removes the unit; the units it carried stay in the world, unloaded at its base.

@@ -195,6 +195,17 @@ void Unload(TButai& carrier, int place, int newState) {
     }
 }
 
+TButai& AdoptUnit(TWorld& world, const TButaiRec& record) {
+    auto* unit = new TButai;
+    static_cast<TButaiRec&>(*unit) = record;
+    unit->World = &world;
+    unit->Mode = world.Mode;
+    unit->Arms = ArmsRecAt(unit->ArmsIndex);
+    world.AllButai.push_back(unit);
+    unit->ListIndex = static_cast<int32_t>(world.AllButai.size() - 1);
+    return *unit;
+}
+
 TButai* NewUnit(TInst& inst, int armsIndex) {
     TArmsRec* arms = ArmsRecAt(armsIndex);
     TArea* area = inst.Area;

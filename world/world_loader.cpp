@@ -161,15 +161,7 @@ void BoostCapitals(TWorld& world) {
 }
 
 void CreateStartingUnits(TWorld& world, const TWorldData& data) {
-    for (const TButaiRec& saved : data.Units) {
-        auto* unit = new TButai;
-        static_cast<TButaiRec&>(*unit) = saved;
-        unit->World = &world;
-        unit->Mode = world.Mode;
-        unit->Arms = ArmsRecAt(unit->ArmsIndex);
-        world.AllButai.push_back(unit);
-        unit->ListIndex = static_cast<int32_t>(world.AllButai.size() - 1);
-    }
+    for (const TButaiRec& record : data.Units) AdoptUnit(world, record);
     for (TButai* unit : world.AllButai) {
         TArea* area = nullptr;
         if (unit->AreaName.View() != ExitAreaName()) {

@@ -219,3 +219,9 @@ int32_t* ArmsParamField(TArmsRec& arms, std::string_view key) {
     if (key == "DEF") return &arms.Defense;
     return nullptr;
 }
+
+const TInst* DevelopmentLab(const TWorld& world, const TArmsRec& arms) {
+    const TArea* area = world.AreaAt(arms.DevArea);
+    if (area == nullptr || arms.DevSlot < 0 || arms.DevSlot >= kSlotCount) return nullptr;
+    return area->Slots[static_cast<size_t>(arms.DevSlot)];
+}

@@ -30,6 +30,10 @@ bool BuildNow(TInst& inst, int type);
 // more than 30 are in use already.
 void AddRequest(TCampRec& camp, int32_t code, int32_t value);
 
+// The installation where `arms` is being developed (its DevArea and DevSlot); nil when
+// they name no installation.
+const TInst* DevelopmentLab(const TWorld& world, const TArmsRec& arms);
+
 // The first slot of `area` whose type is not "-1" and whose class is the arms'
 // production class, while the area still has room in the arms' domain; -1 if none.
 int ProductionSlot(TArea& area, const TArmsRec& arms);

@@ -182,15 +182,9 @@ void PlaceOnCarrier(TButai& unit, const std::unordered_map<int32_t, TButai*>& by
 void RestoreUnits(TWorld& world, const std::vector<TButaiRec>& units) {
     std::unordered_map<int32_t, TButai*> by_id;
     for (const TButaiRec& saved : units) {
-        auto* unit = new TButai;
-        static_cast<TButaiRec&>(*unit) = saved;
-        unit->World = &world;
-        unit->Mode = world.Mode;
-        unit->Arms = ArmsRecAt(unit->ArmsIndex);
-        world.AllButai.push_back(unit);
-        unit->ListIndex = static_cast<int32_t>(world.AllButai.size() - 1);
+        TButai& unit = AdoptUnit(world, saved);
         ++NextButaiId;
-        by_id.emplace(unit->Id, unit);
+        by_id.emplace(unit.Id, &unit);
     }
     // Units that were refused by CheckSavedUnits would have no arms: they are
     // left off the map rather than dereferenced.
