@@ -68,23 +68,23 @@ TButtonSprite* TConfigMode::AddStripButton(int first_image, int x, int y, bool c
 }
 
 void TConfigMode::Build() {
-    // 1.
+    // The music volume as it was, so that a change can restart the music on OK.
     MusicVolumeAtOpen = Config[kMusicVolume];
     DragRow = -1;
     SpeedDragging = false;
-    // 2.
+    // The panel over the dimmed title picture.
     Panel = AddSprite(new TModeSprite, LoadImage("Dlg_Config.jpg"), kPanelX, kPanelY, 1, 255, false,
                       true);
     Backdrop = AddSprite(new TModeSprite, LoadImage("Pic00000.jpg"), 0, 0, 0, 128, false, true);
     const int px = Panel->X, py = Panel->Y;
-    // 3.
+    // The pictures of the switches, the arrows and the knob.
     OnPicture = LoadImage("Btn_Cfg01.jpg", 4, 1);
     OffPicture = LoadImage("Btn_Cfg00.jpg", 4, 1);
     const int minus = LoadImage("ScBtn_Lf.png", 4, 1);
     const int plus = LoadImage("ScBtn_Rt.png", 4, 1);
     const int knob = LoadImage("ScBtn_HSlider.png", 4, 1);
     const int knob_width = WidthOf(Images.Get(knob));
-    // 4.
+    // The three volume rows (voice, music, effects): arrows and a draggable knob.
     for (int i = 0; i < 3; ++i) {
         const int y = py + 30 + 30 * i;
         TButtonSprite* m = AddStripButton(minus, px + kMinusDX, y, true, false);
@@ -105,7 +105,7 @@ void TConfigMode::Build() {
         PlusButtons[size_t(i)] = p;
         Knobs[size_t(i)] = k;
     }
-    // 5.
+    // The text speed row.
     SpeedMinus = AddStripButton(minus, px + kMinusDX, py + 120, true, true);
     SpeedPlus = AddStripButton(plus, px + kPlusDX, py + 120, true, true);
     SpeedKnob =
@@ -118,7 +118,7 @@ void TConfigMode::Build() {
         DragX = x;
     };
     SpeedKnob->SetX(KnobXFor(Config[kTextSpeed], kMaxTextSpeed));
-    // 6.
+    // The three on/off switches.
     for (int k = 0; k < 3; ++k) {
         const int tag = kFirstSwitchTag + k;
         TButtonSprite* button =
@@ -128,7 +128,7 @@ void TConfigMode::Build() {
         Switches[size_t(k)] = button;
         ShowSwitch(k);
     }
-    // 7.
+    // The OK button.
     const int ok = LoadImage("Btn_Cfg_Ok.jpg", 4, 1);
     OkButton = AddSprite(new TButtonSprite, ok, px + 85, py + 276, 2, 255, false, true);
     OkButton->HoverPicture = Images.Get(ok + 1);

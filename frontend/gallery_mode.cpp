@@ -132,9 +132,9 @@ void TGalleryMode::UpdateFrame(TObject* Sender, int LagCount) {
 }
 
 void TGalleryMode::Build() {
-    // 1.
+    // The background.
     BackgroundSprite = AddSprite(new TModeSprite, LoadImage("Glry.jpg"), 0, 0, 0, 255, false, true);
-    // 2.
+    // The two tabs: picture sets and scenes.
     for (int t = 0; t < 2; ++t) {
         const int first = LoadImage(t == 0 ? "Glry_Tag01.jpg" : "Glry_Tag02.jpg", 4, 1);
         tab_normal_[t] = first;
@@ -145,7 +145,7 @@ void TGalleryMode::Build() {
         tab->OnClick = [this](TModeSprite* s) { SwitchTab(s->Tag); };
         TabButtons[size_t(t)] = tab;
     }
-    // 3.
+    // The page arrows.
     const auto page_button = [this](const char* name, int x, int tag) {
         const int first = LoadImage(name, 4, 1);
         auto* button = AddSprite(new TButtonSprite, first, x, 558, 2, 255, false, true);
@@ -159,7 +159,7 @@ void TGalleryMode::Build() {
     };
     PrevButton = page_button("ScBtn_Lf.png", 586, kTagPrev);
     NextButton = page_button("ScBtn_Rt.png", 694, kTagNext);
-    // 4.
+    // Six thumbnail cells, three to a row.
     for (int i = 0; i < kGalleryCellsPerPage; ++i) {
         const int index = Images.Add(LoadPictureFile(kEmptyCell));
         CellPictures[size_t(i)] = Images.Get(index);
@@ -170,10 +170,10 @@ void TGalleryMode::Build() {
         cell->OnClick = [this](TModeSprite* s) { OpenEntry(s->Tag); };
         Cells[size_t(i)] = cell;
     }
-    // 5.
+    // The full-screen viewer of a picture set, hidden until a cell opens one.
     Viewer = AddSprite(new TModeSprite, LoadImage("pic00000.jpg"), 0, 0, 10, 255, false, false);
     Viewer->OnClick = [this](TModeSprite*) { NextPicture(); };
-    // 6.
+    // The first tab's first page.
     ShowTab();
     DrawHeader();
     DrawCells();

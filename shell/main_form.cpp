@@ -49,40 +49,38 @@ bool IsBackgroundMode(const std::string& name) {
 }  // namespace
 
 TMainForm::TMainForm(const TStartOptions& options) : settings_startup_(options.Settings) {
-    // 1–3: caption height (a constant here), the window with the product title. The
+    // The window with the product title (the caption height is a constant here). The
     // Ogg Vorbis decoder is linked into the program, so there is nothing to load.
     if (!Platform().OpenWindow(kProductTitle, kScreenWidth, kScreenHeight))
         throw std::runtime_error("the game window could not be opened");
     MainForm = this;
     Platform().SetTitle(kProductTitle);
-    // 4.
+    // The value the scripts find in variable 1004, as a new game sets it again.
     ScriptVars[1004] = 194201;
-    // 5.
+    // The one option the command line may give.
     ReadCommandLine(options.Args);
-    // 6.
     ExeDir = ProgramFolder();
-    // 7: the archives of the game folder; a damaged one is reported, a missing one not.
+    // The archives of the game folder; a damaged one is reported, a missing one not.
     for (const std::string& error : OpenGameArchives(options.GameDir))
         std::fprintf(stderr, "tarvex: %s\n", SjisToUtf8(error).c_str());
     if (!options.UserDir.empty()) SetResourceRoots(options.UserDir, options.GameDir);
-    // 9: input reaches the handlers through HandleEvent; the root's key events are
+    // Input reaches the handlers through HandleEvent; the root's key events are
     // the keys every screen shares.
     RootMode->OnKeyDown = [this](TObject* s, int& k, TShiftState sh) { FormKeyDown(s, k, sh); };
     RootMode->OnKeyUp = [this](TObject* s, int& k, TShiftState sh) { FormKeyUp(s, k, sh); };
-    // 10.
+    // The frame clock and the frame-rate count start now.
     LastFrameTick = Platform().Ticks();
     fps_since_ = LastFrameTick;
-    // 11: the sound system reads effects, music and voices from the sound archive and
+    // The sound system reads effects, music and voices from the sound archive and
     // the loose folder "sound\" (a file that cannot be read is logged and skipped);
     // without an output device it stays silent.
     Sound = std::make_unique<TSoundSystem>(SoundFileReader(&SoundStorage, "sound\\"));
     Sound->OnMusicStarted = [this](int music_no) { CurrentMusicNo = music_no; };
     Sound->StartOutput();
-    // 12.
+    // No key or button is held at the start.
     ResetInput();
-    // 13.
     SetGameCursor();
-    // 14.
+    // The kept last frame and the save thumbnail.
     snapshot_ = std::make_unique<TStgBitmap>();
     snapshot_->SetSize(kScreenWidth, kScreenHeight);
     thumb_ = std::make_unique<TStgBitmap>();
@@ -90,26 +88,25 @@ TMainForm::TMainForm(const TStartOptions& options) : settings_startup_(options.S
     ::SnapshotBitmap = snapshot_.get();
     ::ThumbBitmap = thumb_.get();
     TModeForm::SnapshotBitmap = snapshot_.get();
-    // 15: the hint box, drawn over every screen by the root mode.
+    // The hint box, drawn over every screen by the root mode.
     const int hint_index =
         RootMode->Images.Add(std::make_unique<TABitmap>(kHintWidth, kHintHeight));
     HintSprite =
         RootMode->AddSpriteBitmap(RootMode->Images.Get(hint_index), 0, 0, 1000, 255, true, false);
-    // 16.
     ReadLabels.Clear();
-    // 17.
+    // The root opens the first screen; no game is being loaded.
     CurrentMusicNo = 0;
     RootMode->State = 1;
     TitleShown = false;
     LoadSlot = 0;
-    // 18: the gallery's list and the settings file of the game folder. The list is read
+    // The gallery's list and the settings file of the game folder. The list is read
     // whether or not there is a sound device: without one the gallery would otherwise
     // stay empty and the scripts' marks would be lost.
     if (settings_startup_.Load)
         settings_startup_.Load(options.UserDir.empty() ? options.GameDir : options.UserDir);
-    // 19: without sound the volumes read 0 for this run; the file keeps its own.
+    // Without sound the volumes read 0 for this run; the file keeps its own.
     if (NoSound() && settings_startup_.SilenceForThisRun) settings_startup_.SilenceForThisRun();
-    // 21.
+    // The display settings, effects switch and volumes the settings give.
     ApplyDisplayMode();
 }
 

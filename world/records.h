@@ -55,13 +55,13 @@ struct TAreaRec {
     int32_t MapY;
     int32_t MapX2;
     int32_t MapY2;
-    int32_t AreaParam7;
-    int32_t AreaParam8;
+    int32_t AreaParam7;  // x of the area's port mark on the map
+    int32_t AreaParam8;  // y of the area's port mark on the map
     uint8_t Raw5dc[8];
     int32_t OwnerIndex;
     int32_t ColdArea;
     int32_t LevelBonus;
-    int32_t AreaParam380;
+    int32_t AreaParam380;  // extra units a computer production order here makes
     int32_t Weather;
     int32_t Visible;
     int32_t Climate;
@@ -109,7 +109,8 @@ struct TCampRec {
     int32_t Materials;
     int32_t Research;
     int32_t CampParam4;
-    int32_t CampParam5;
+    int32_t CampParam5;  // the computer's planning margin, in percent of a threat or a
+                         // defence (script key "THKAD")
     int32_t CampParam6;
     int32_t CampParam7;
     int32_t CampParam8;
@@ -160,7 +161,7 @@ struct TInstRec {
     int32_t Income3;
     int32_t Capacity;
     int32_t Grade;
-    int32_t InstParam1;
+    int32_t InstParam1;  // flag 2: arms can be developed here
     int32_t InstFlags;
     int32_t InstClass;
     int32_t Zero068;
@@ -174,7 +175,7 @@ struct TInstRec {
     int32_t InstParam15;
     TShortString<40> Description;
     uint8_t Pad18d[3];
-    int32_t InstParam16;
+    int32_t InstParam16;  // the only camp index that may build this type (0: any camp)
     int32_t Activity;
     uint8_t Seized[4];
     int32_t HP;
@@ -263,11 +264,11 @@ struct TArmsRec {
     int32_t ChainDevCost;
     uint8_t Zero224[56];
     int32_t PowerValue;
-    int32_t ArmsParam31;
+    int32_t ArmsParam31;  // development tier: computer camps develop the lowest first
     int32_t CarryCapacity;
     int32_t CarryKind;
-    int32_t ArmsParam23;
-    int32_t ArmsParam24;
+    int32_t ArmsParam23;  // speed in battle: how often the unit fires in a round
+    int32_t ArmsParam24;  // breakdown: hard-level losses before battle, with the fatigue
     int32_t ProdClass;
     int32_t Loadable;
 };
