@@ -55,3 +55,38 @@ function(tarvex_game_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARVEX_GAME_DIR})
   install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
+
+# tarvex_test_folder(NAME [LINKS lib...] [LABELS label...] [DEFINITIONS def...]
+#                    [DEPENDS target...])
+# The GoogleTest program tests-NAME of every .cpp in tests/NAME/, linked to LINKS (the
+# folder library it covers, the test support it uses), the headless platform and
+# GoogleTest; every test is a ctest, run from build/tests. The sources see the test
+# data, the game folder, the source and build folders as TARVEX_TEST_DATA,
+# TARVEX_GAME_DIR, TARVEX_SOURCE_DIR and TARVEX_BINARY_DIR.
+function(tarvex_test_folder name)
+  cmake_parse_arguments(ARG "" "" "LINKS;LABELS;DEFINITIONS;DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target tests-${name})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} tarvex_platform_headless
+    GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    TARVEX_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+    TARVEX_GAME_DIR="${TARVEX_GAME_DIR}"
+    TARVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TARVEX_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    ${ARG_DEFINITIONS})
+  if(ARG_DEPENDS)
+    add_dependencies(${target} ${ARG_DEPENDS})
+  endif()
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(properties TIMEOUT 300)
+  if(ARG_LABELS)
+    list(APPEND properties LABELS ${ARG_LABELS})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES ${properties})
+endfunction()

@@ -24,7 +24,7 @@
 #include "script/read_labels.h"
 #include "script/script_vars.h"
 #include "shell/abmp_sprite.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 class TRecordingSceneHost : public TSceneHost {
   public:

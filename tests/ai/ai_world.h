@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ai/planning_context.h"
-#include "tests/combat/combat_world.h"
+#include "tests/support/combat_world.h"
 
 class TAiWorld : public TCombatWorld {
   public:

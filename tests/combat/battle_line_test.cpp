@@ -7,8 +7,8 @@
 
 #include "combat/select_butai_dlg_mode.h"
 #include "platform/platform.h"
-#include "tests/combat/combat_world.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/combat_world.h"
+#include "tests/support/shell_fixture.h"
 #include "world/operations.h"
 #include "world/vocabulary.h"
 

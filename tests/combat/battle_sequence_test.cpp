@@ -16,7 +16,7 @@
 #include "media/log.h"
 #include "media/sjis.h"
 #include "script/script_vars.h"
-#include "tests/combat/combat_world.h"
+#include "tests/support/combat_world.h"
 #include "world/operations.h"
 #include "world/tables.h"
 #include "world/vocabulary.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "combat/carrier_dlg_mode.h"
-#include "tests/combat/combat_world.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/combat_world.h"
+#include "tests/support/shell_fixture.h"
 #include "world/operations.h"
 #include "world/vocabulary.h"
 

@@ -12,8 +12,8 @@
 #include "media/loose_files.h"
 #include "media/picture_writer.h"
 #include "media/sjis.h"
-#include "tests/combat/combat_world.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/combat_world.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "media/random.h"
 #include "media/sjis.h"
 #include "script/script_vars.h"
-#include "tests/combat/combat_world.h"
+#include "tests/support/combat_world.h"
 #include "world/operations.h"
 #include "world/vocabulary.h"
 

@@ -9,7 +9,7 @@
 #include "combat/area_links.h"
 #include "combat/arrival.h"
 #include "combat/move_orders.h"
-#include "tests/combat/combat_world.h"
+#include "tests/support/combat_world.h"
 #include "turn/maintenance.h"
 #include "world/operations.h"
 #include "world/tables.h"

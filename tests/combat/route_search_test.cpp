@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "combat/move_orders.h"
-#include "tests/combat/combat_world.h"
+#include "tests/support/combat_world.h"
 #include "world/operations.h"
 #include "world/tables.h"
 

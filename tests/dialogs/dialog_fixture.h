@@ -15,7 +15,7 @@
 #include "media/picture_writer.h"
 #include "media/sjis.h"
 #include "shell/main_form.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 class DialogTest : public ShellTest {
   protected:

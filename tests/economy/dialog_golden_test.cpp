@@ -18,9 +18,9 @@
 #include "media/log.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/main_form.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
+#include "tests/support/turn_fixture.h"
 #include "tests/text/golden.h"
-#include "tests/turn/turn_fixture.h"
 #include "world/tables.h"
 
 namespace {

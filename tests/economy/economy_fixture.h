@@ -9,8 +9,8 @@
 
 #include "platform/headless/headless_platform.h"
 #include "shell/mode_form.h"
-#include "tests/shell/shell_fixture.h"
-#include "tests/turn/turn_fixture.h"
+#include "tests/support/shell_fixture.h"
+#include "tests/support/turn_fixture.h"
 
 class EconomyTest : public TTurnTest {
   public:

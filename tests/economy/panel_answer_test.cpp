@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "economy/economy_dlg_mode.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
 

@@ -10,7 +10,7 @@
 #include "media/stg_bitmap.h"
 #include "media/stg_memory_stream.h"
 #include "media/stg_string_list.h"
-#include "resource_fixture.h"
+#include "tests/support/resource_fixture.h"
 
 namespace {
 

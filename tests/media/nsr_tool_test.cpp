@@ -7,7 +7,7 @@
 
 #include "media/sjis.h"
 #include "media/storage.h"
-#include "resource_fixture.h"
+#include "tests/support/resource_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "media/resource_error.h"
 #include "media/sjis.h"
 #include "media/sjis_case.h"
-#include "resource_fixture.h"
+#include "tests/support/resource_fixture.h"
 
 namespace {
 

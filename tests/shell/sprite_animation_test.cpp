@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "media/game_storages.h"
 #include "media/sound_system.h"
-#include "tests/media/resource_fixture.h"
+#include "tests/support/resource_fixture.h"
 #include "tone_files.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"
-#include "tests/world/fixture_world.h"
+#include "tests/support/fixture_world.h"
 #include "turn/computer_factions.h"
 #include "turn/construction.h"
 #include "turn/slg_mode.h"

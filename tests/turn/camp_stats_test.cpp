@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/turn/turn_fixture.h"
+#include "tests/support/turn_fixture.h"
 #include "world/tables.h"
 
 namespace {

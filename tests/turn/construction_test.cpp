@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "media/sjis.h"
-#include "tests/turn/turn_fixture.h"
+#include "tests/support/turn_fixture.h"
 #include "turn/info_phase.h"
 #include "world/tables.h"
 

@@ -6,7 +6,7 @@
 #include "media/random.h"
 #include "media/sjis.h"
 #include "script/script_vars.h"
-#include "tests/turn/turn_fixture.h"
+#include "tests/support/turn_fixture.h"
 #include "turn/camp_stats.h"
 #include "world/operations.h"
 #include "world/tables.h"

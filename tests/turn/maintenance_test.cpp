@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "script/script_vars.h"
-#include "tests/turn/turn_fixture.h"
+#include "tests/support/turn_fixture.h"
 #include "world/operations.h"
 #include "world/tables.h"
 

@@ -8,7 +8,7 @@
 
 #include "media/log.h"
 #include "media/sjis.h"
-#include "tests/world/fixture_world.h"
+#include "tests/support/fixture_world.h"
 #include "world/csv_text.h"
 #include "world/operations.h"
 #include "world/tables.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "media/random.h"
-#include "tests/world/fixture_world.h"
+#include "tests/support/fixture_world.h"
 #include "world/operations.h"
 #include "world/tables.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "media/sjis.h"
-#include "tests/world/fixture_world.h"
+#include "tests/support/fixture_world.h"
 #include "world/operations.h"
 #include "world/tables.h"
 #include "world/vocabulary.h"

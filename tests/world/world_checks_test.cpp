@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "tests/world/fixture_world.h"
+#include "tests/support/fixture_world.h"
 #include "world/operations.h"
 #include "world/tables.h"
 

@@ -16,7 +16,7 @@
 #include "media/random.h"
 #include "media/sjis.h"
 #include "script/script_vars.h"
-#include "tests/world/fixture_world.h"
+#include "tests/support/fixture_world.h"
 #include "world/camp_affinity.h"
 #include "world/operations.h"
 #include "world/tables.h"

@@ -9,7 +9,7 @@
 #include "media/log.h"
 #include "media/sjis.h"
 #include "script/script_vars.h"
-#include "tests/world/fixture_world.h"
+#include "tests/support/fixture_world.h"
 #include "world/operations.h"
 #include "world/tables.h"
 #include "world/vocabulary.h"

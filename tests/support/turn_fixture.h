@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/world/fixture_world.h"
+#include "tests/support/fixture_world.h"
 
 class TTurnTest : public TLoadedWorldTest {
   public:

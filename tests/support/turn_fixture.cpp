@@ -1,4 +1,4 @@
-#include "tests/turn/turn_fixture.h"
+#include "tests/support/turn_fixture.h"
 
 #include "media/random.h"
 #include "media/sjis.h"

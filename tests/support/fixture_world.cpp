@@ -1,4 +1,4 @@
-#include "tests/world/fixture_world.h"
+#include "tests/support/fixture_world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/combat/combat_world.h"
+#include "tests/support/combat_world.h"
 
 #include <cstring>
 
