@@ -20,7 +20,7 @@
 #include "shell/main_form.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/support/turn_fixture.h"
-#include "tests/text/golden.h"
+#include "tests/support/golden.h"
 #include "world/tables.h"
 
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
-// Golden pictures of text renders, compared pixel for pixel. After a reviewed change
-// of the renderer (or of FreeType or the font), regenerate them with
-//   TARVEX_UPDATE_GOLDEN=1 build/tests/tests-text
-// and look at every changed file in tests/data/text/ before committing it.
+// Golden pictures, compared pixel for pixel: the text renders of tests-media
+// (tests/data/text/) and the economy dialogs of tests-economy (tests/data/economy/).
+// After a reviewed change of what they draw, regenerate them with
+//   TARVEX_UPDATE_GOLDEN=1 build/tests/tests-<folder>
+// and look at every changed file before committing it.
 
 #include <png.h>
 

@@ -10,7 +10,7 @@
 
 #include "media/log.h"
 #include "media/sound_system.h"
-#include "tests/sound/tone_files.h"
+#include "tests/media/tone_files.h"
 
 int main() {
     SetErrorLogFile("");  // missing files are part of the workout

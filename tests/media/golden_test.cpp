@@ -1,6 +1,6 @@
 // Renders whose faults show in the picture: smoothing, the outline, Japanese line
 // breaking at the wrap point, ruby over a base text that wrapped.
-#include "golden.h"
+#include "tests/support/golden.h"
 
 #include <gtest/gtest.h>
 
