@@ -57,14 +57,18 @@ function(tarvex_game_program name)
 endfunction()
 
 # tarvex_test_folder(NAME [LINKS lib...] [LABELS label...] [DEFINITIONS def...]
-#                    [DEPENDS target...])
+#                    [DEPENDS target...] [TIMEOUT seconds])
 # The GoogleTest program tests-NAME of every .cpp in tests/NAME/, linked to LINKS (the
 # folder library it covers, the test support it uses), the headless platform and
-# GoogleTest; every test is a ctest, run from build/tests. The sources see the test
+# GoogleTest; every test is a ctest, run from build/tests, stopped after TIMEOUT
+# seconds (300 unless given). The sources see the test
 # data, the game folder, the source and build folders as TARVEX_TEST_DATA,
 # TARVEX_GAME_DIR, TARVEX_SOURCE_DIR and TARVEX_BINARY_DIR.
 function(tarvex_test_folder name)
-  cmake_parse_arguments(ARG "" "" "LINKS;LABELS;DEFINITIONS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LINKS;LABELS;DEFINITIONS;DEPENDS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
   if(NOT sources)
     return()
@@ -83,7 +87,7 @@ function(tarvex_test_folder name)
     add_dependencies(${target} ${ARG_DEPENDS})
   endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set(properties TIMEOUT 300)
+  set(properties TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     list(APPEND properties LABELS ${ARG_LABELS})
   endif()
