@@ -1,6 +1,7 @@
 #include "combat/battle_sequence.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "combat/area_links.h"
@@ -346,8 +347,30 @@ void TBattleSequence::CallOff(bool playerMessages, const std::string& reason) {
     }
 }
 
+// The scenes before and after a battle may remove units (DELBUTAI): the lists and
+// places forget them.
+void TBattleSequence::ForgetRemovedUnits() {
+    const std::set<const TButai*> alive(world_.AllButai.begin(), world_.AllButai.end());
+    const auto gone = [&](const TButai* unit) { return alive.count(unit) == 0; };
+    std::erase_if(ConflictList, gone);
+    std::erase_if(info_.Attackers, gone);
+    std::erase_if(info_.Defenders, gone);
+    for (int side : {kSideAttacker, kSideDefender}) {
+        for (int place = 0; place < kPlacesPerSide; ++place) {
+            TButai*& unit = info_.PlaceOf(side, place);
+            if (unit != nullptr && gone(unit)) unit = nullptr;
+        }
+    }
+}
+
 void TBattleSequence::Decide() {
     DebugLog("childMode:4");
+    ForgetRemovedUnits();
+    if (info_.Attackers.empty()) {
+        step_ = kStepNoBattle;
+        Post();
+        return;
+    }
     neutral_present_ = false;
     const auto alive = [](const TButai* u) { return u->Strength > 0; };
     const auto pending = [](const TButai* u) { return u->Pending != 0; };
@@ -664,6 +687,7 @@ void TBattleSequence::Leave(TButai& unit) {
 
 void TBattleSequence::AfterBattle() {
     DebugLog("childMode:33 ");
+    ForgetRemovedUnits();
     const bool razed = AreaIntegrity(*info_.Area) == 0;
     const TButaiList list = ConflictList;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {

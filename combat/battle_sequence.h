@@ -109,6 +109,7 @@ class TBattleSequence {
     void Leave(TButai& unit);
     void MoveIn(TButai& unit);
     void SetEventValues();
+    void ForgetRemovedUnits();
     void Finish();
     void Watchdog(const std::string& why);
     void Post();

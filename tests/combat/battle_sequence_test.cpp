@@ -246,6 +246,21 @@ TEST_F(BattleTest, BannedInTheScriptBeforeTheBattleCallsItOff) {
     ASSERT_EQ(seen.size(), 2u) << "the after-battle scene still runs";
 }
 
+TEST_F(BattleTest, AUnitRemovedByTheBattleSceneIsForgotten) {
+    TButai& attacker = w.AddUnit(*home, 0, *tank, red);
+    TButai& second = w.AddUnit(*home, 0, *tank, red);
+    w.AddUnit(*front, 0, *rifles, blue);
+    Order(attacker, *front);
+    Order(second, *front);
+    before_battle = [&] {
+        if (seen.size() == 1) RemoveUnit(&attacker);  // as DELBUTAI would
+    };
+    RunBattles();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(battles, 1) << "the other attacker still fights";
+    EXPECT_EQ(second.Area, front);
+}
+
 TEST_F(BattleTest, PlayersOwnAttackIsConfirmedAndShown) {
     PlayerCamp = red;
     TButai& attacker = w.AddUnit(*home, 0, *tank, red);
