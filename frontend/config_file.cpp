@@ -158,6 +158,44 @@ void SetDefaultSettings(const TSettingsParts& parts) {
     parts.MessageFontName = DefaultFontName();
 }
 
+void SetShippedSettings(const TSettingsParts& parts) {
+    SetDefaultSettings(parts);
+    constexpr int32_t kSeventyPercent = (kMaxVolumeSetting * 7 + 5) / 10;
+    for (int i : {kVoiceVolume, kMusicVolume, kEffectVolume}) parts.Config[i] = kSeventyPercent;
+    parts.Config[kEffectsOn] = 1;
+    parts.Config[kTextSpeed] = 1;
+}
+
+bool InstallShippedSettings(const std::string& shipped_path) {
+    const std::string path = ConfigFilePath();
+    if (ReadFileSafely(path, TFileKind::Text).status != TReadStatus::Missing) return false;
+    const TFileRead shipped = ReadFileSafely(shipped_path, TFileKind::Text);
+    if (shipped.status == TReadStatus::Missing) return false;
+    if (!shipped.Ok()) {
+        LogError("shipped settings cannot be read: " + Utf8ToSjis(shipped.error));
+        return false;
+    }
+    // Only a sound file is handed on: a damaged one would greet the player with errors.
+    std::array<int32_t, kConfigCount> config{};
+    std::array<int32_t, kCGSeenCount> cg_seen{};
+    std::array<int32_t, kEventSeenCount> event_seen{};
+    std::string font;
+    TStringList labels;
+    if (!DecodeSettings(shipped.bytes, {config, cg_seen, event_seen, font, labels}).empty() ||
+        shipped.bytes.size() < kConfigFileHeadSize) {
+        LogError("shipped settings " + Utf8ToSjis(shipped_path) + " are damaged; not used");
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(FileState().folder + "/Save", ec);
+    std::string error;
+    if (!WriteFileSafely(path, shipped.bytes, &error)) {
+        LogError("shipped settings not copied: " + Utf8ToSjis(error));
+        return false;
+    }
+    return true;
+}
+
 void SetConfigFolder(std::string folder) {
     // Another folder is another file: what was found about the old one does not hold.
     FileState() = TConfigFileState{};

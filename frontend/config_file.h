@@ -96,11 +96,24 @@ std::vector<std::string> DecodeSettings(std::span<const uint8_t> bytes,
 // ReadLabels is left as it is.
 void SetDefaultSettings(const TSettingsParts& parts);
 
+// The settings the game ships with for a new player: the missing file's defaults
+// with music, effects and voice at about 70 %, animations on and text speed 1.
+void SetShippedSettings(const TSettingsParts& parts);
+
+// The name of the shipped settings file, which lies beside the archives.
+inline constexpr const char* kShippedSettingsName = "default_config.sav";
+
 // --- the file ---
 // The settings file is `folder` + "/Save/config.sav" ("." by default: the program
 // runs in its game folder). Forgets what the last LoadConfig found.
 void SetConfigFolder(std::string folder);
 std::string ConfigFilePath();
+
+// A new player's first run: when there is no settings file, the shipped one at
+// `shipped_path` is copied there (creating "Save"). A player's own file, even one
+// that cannot be read, is never replaced; a missing or damaged shipped file copies
+// nothing. Answers whether a copy was made; failures give an "Err:" line.
+bool InstallShippedSettings(const std::string& shipped_path);
 
 // Reads the settings file into the program-wide settings; a missing or unreadable
 // file gives the defaults, a damaged one its readable parts; faults give an "Err:"

@@ -7,9 +7,10 @@
 
 TSettingsStartup GameSettingsStartup() {
     TSettingsStartup startup;
-    startup.Load = [](const std::string& game_dir) {
+    startup.Load = [](const std::string& player_dir, const std::string& game_dir) {
         LoadCGList();
-        SetConfigFolder(game_dir);
+        SetConfigFolder(player_dir);
+        InstallShippedSettings(game_dir + "/" + kShippedSettingsName);
         LoadConfig();
         // The message font is always the game's own, whatever the file names.
         MessageFontName = DefaultFontName();

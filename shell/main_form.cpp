@@ -103,7 +103,8 @@ TMainForm::TMainForm(const TStartOptions& options) : settings_startup_(options.S
     // whether or not there is a sound device: without one the gallery would otherwise
     // stay empty and the scripts' marks would be lost.
     if (settings_startup_.Load)
-        settings_startup_.Load(options.UserDir.empty() ? options.GameDir : options.UserDir);
+        settings_startup_.Load(options.UserDir.empty() ? options.GameDir : options.UserDir,
+                               options.GameDir);
     // Without sound the volumes read 0 for this run; the file keeps its own.
     if (NoSound() && settings_startup_.SilenceForThisRun) settings_startup_.SilenceForThisRun();
     // The display settings, effects switch and volumes the settings give.

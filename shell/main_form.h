@@ -52,9 +52,10 @@ struct TDisplaySettings {
 // game's are filled in by InstallGameParts; a test may hand in its own. Unset entries
 // do nothing (no settings file: the display settings stay as they are).
 struct TSettingsStartup {
-    // Once the archives are open: the gallery's list, the settings file of the game
-    // folder, and the scene host that reads them.
-    std::function<void(const std::string& game_dir)> Load;
+    // Once the archives are open: the gallery's list, the settings file of the
+    // player's folder (first copied from the game folder's shipped one when the
+    // player has none), and the scene host that reads them.
+    std::function<void(const std::string& player_dir, const std::string& game_dir)> Load;
     // Without a sound device: the volumes read 0 for this run (the file keeps its own).
     std::function<void()> SilenceForThisRun;
     // The display settings and volumes as the settings give them.

@@ -410,6 +410,58 @@ TEST_F(ConfigFile, AFirstRunIsSilentWindowedAndWithoutAnimations) {
     EXPECT_EQ(FileBytes(SettingsPath()).size(), 2161u);
 }
 
+TEST_F(ConfigFile, AFirstRunStartsFromTheShippedSettingsAndNeverReplacesThePlayers) {
+    TOwnSettings shipped;
+    SetShippedSettings(shipped.Parts());
+    const std::vector<uint8_t> shipped_bytes = EncodeSettings(shipped.Parts());
+    WriteFile((dir / kShippedSettingsName).string(), shipped_bytes);
+
+    Start();
+    EXPECT_GT(Config[kMusicVolume], 20000);
+    EXPECT_GT(Config[kVoiceVolume], 20000);
+    EXPECT_GT(Config[kEffectVolume], 20000);
+    EXPECT_EQ(Config[kEffectsOn], 1);
+    EXPECT_EQ(Config[kTextSpeed], 1);
+    EXPECT_FALSE(SkipEffects);
+    EXPECT_EQ(form->Sound->MusicVolume(), Config[kMusicVolume]);
+    EXPECT_EQ(FileBytes(SettingsPath()), shipped_bytes);
+    form.reset();
+
+    // The player's own choice stays on the next start.
+    TOwnSettings own;
+    own.config[kMusicVolume] = 1234;
+    WriteFile(SettingsPath(), EncodeSettings(own.Parts()));
+    Start();
+    EXPECT_EQ(Config[kMusicVolume], 1234);
+    form.reset();
+    EXPECT_EQ(Le32(FileBytes(SettingsPath()), 4), 1234);
+}
+
+TEST_F(ConfigFile, TheShippedSettingsGoToThePlayersOwnFolder) {
+    TOwnSettings shipped;
+    SetShippedSettings(shipped.Parts());
+    WriteFile((dir / kShippedSettingsName).string(), EncodeSettings(shipped.Parts()));
+    const std::filesystem::path player = dir / "player";
+    std::filesystem::create_directories(player);
+    platform.SetAudioDeviceAvailable(true);
+    TStartOptions options;
+    options.GameDir = dir.string();
+    options.UserDir = player.string();
+    InstallGameParts(options);
+    form = std::make_unique<TMainForm>(options);
+    EXPECT_EQ(Config[kEffectsOn], 1);
+    EXPECT_TRUE(std::filesystem::exists(player / "Save" / "config.sav"));
+    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+}
+
+TEST_F(ConfigFile, ADamagedShippedFileIsNotCopied) {
+    WriteFile((dir / kShippedSettingsName).string(), {1, 2, 3});
+    Start();
+    EXPECT_EQ(Config[kMusicVolume], 0);
+    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+    ASSERT_FALSE(ErrorLines().empty());
+}
+
 TEST_F(ConfigFile, WithoutASoundDeviceTheVolumesAreZeroButTheFileKeepsThem) {
     TOwnSettings sample;
     sample.config[kVoiceVolume] = 1000;
