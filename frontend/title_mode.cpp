@@ -1,8 +1,12 @@
 #include "frontend/title_mode.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "dialogs/dialog_lines.h"
 #include "dialogs/dialog_sprites.h"
 #include "dialogs/player_notice.h"
+#include "frontend/config_file.h"
 #include "media/font.h"
 #include "media/log.h"
 #include "media/resource_error.h"
@@ -38,7 +42,8 @@ struct TTitleButtonPlace {
     int X, Y, Z;
     bool HasDisabledPicture;
 };
-// The gallery button lies beyond the right edge of the screen.
+// Until the player has seen a gallery entry its button lies beyond the right edge
+// of the screen; afterwards the menu grows by a row upwards to take it in.
 constexpr std::array<TTitleButtonPlace, 5> kButtonPlaces = {{
     {824, 394, 1, false},
     {824, 434, 2, true},
@@ -46,6 +51,26 @@ constexpr std::array<TTitleButtonPlace, 5> kButtonPlaces = {{
     {824, 474, 2, true},
     {824, 514, 2, false},
 }};
+constexpr std::array<TTitleButtonPlace, 5> kButtonPlacesWithGallery = {{
+    {824, 354, 1, false},
+    {824, 394, 2, true},
+    {824, 434, 2, true},
+    {824, 474, 2, true},
+    {824, 514, 2, false},
+}};
+// The quiet strip behind the menu, from above its first button to the bottom.
+constexpr int kMenuPanelLeft = 810, kMenuPanelRight = 1016, kMenuPanelBottom = 564;
+constexpr int kMenuPanelMargin = 10;
+constexpr uint32_t kMenuPanelInk = MakePixel(16, 18, 8);
+constexpr int kMenuPanelOpacity = 115;  // of 256
+constexpr uint32_t kMenuPanelFrame = MakePixel(196, 164, 72);
+constexpr uint32_t kVersionColour = MakePixel(230, 222, 190);
+
+bool AnyGalleryEntrySeen() {
+    auto seen = [](int32_t mark) { return mark != 0; };
+    return std::any_of(CGSeen.begin(), CGSeen.end(), seen) ||
+           std::any_of(EventSeen.begin(), EventSeen.end(), seen);
+}
 
 // The screen each button opens over the title; nothing for new game and quit.
 bool OpensScreen(int tag, TScreen& screen) {
@@ -93,6 +118,7 @@ void TTitleMode::LoadInto(int index, const char* name) {
         picture->SetSize(kScreenWidth, kScreenHeight);
         picture->Fill(MakePixel(0, 0, 0));
     }
+    if (std::string_view(name) == kTitlePicture) DrawMenuPanel(*picture);
     if (LogoSprite && LogoSprite->Picture == picture) LogoSprite->SetPicture(picture);
     Screen->Dirty = true;
 }
@@ -103,8 +129,9 @@ void TTitleMode::Build() {
     LoadImage(LogoTable[1].Picture);  // the cross-fade slot, ImageIndex + 1
 
     const int first = LoadImage("ttlbtn.png", 4, 5);
+    const auto& places = AnyGalleryEntrySeen() ? kButtonPlacesWithGallery : kButtonPlaces;
     for (int i = 0; i < 5; ++i) {
-        const TTitleButtonPlace& place = kButtonPlaces[i];
+        const TTitleButtonPlace& place = places[i];
         const int row = first + 4 * i;
         auto* button = AddSprite(new TButtonSprite, row, place.X, place.Y, place.Z, 0, true, true);
         button->HoverPicture = Images.Get(row + 1);
@@ -127,6 +154,24 @@ void TTitleMode::Build() {
     const int w = first_button->Picture ? first_button->Picture->Width() : 0;
     const int h = first_button->Picture ? first_button->Picture->Height() : 0;
     WarpPointerToDialog(first_button->X + w / 2, first_button->Y + h);
+}
+
+void TTitleMode::DrawMenuPanel(TABitmap& picture) const {
+    const int top = AnyGalleryEntrySeen() ? kButtonPlacesWithGallery[0].Y - kMenuPanelMargin
+                                          : kButtonPlaces[0].Y - kMenuPanelMargin;
+    if (picture.Width() < kMenuPanelRight || picture.Height() < kMenuPanelBottom) return;
+    for (int y = top; y < kMenuPanelBottom; ++y)
+        for (int x = kMenuPanelLeft; x < kMenuPanelRight; ++x) {
+            const uint32_t p = picture.Pixel(x, y);
+            const uint32_t ink = kMenuPanelInk;
+            picture.SetPixel(
+                x, y,
+                MakePixel(BlendChannel(kMenuPanelOpacity, PixelRed(ink), PixelRed(p)),
+                          BlendChannel(kMenuPanelOpacity, PixelGreen(ink), PixelGreen(p)),
+                          BlendChannel(kMenuPanelOpacity, PixelBlue(ink), PixelBlue(p))));
+        }
+    DrawFrame(picture, kMenuPanelLeft, top, kMenuPanelFrame, kMenuPanelBottom - 1,
+              kMenuPanelRight - 1);
 }
 
 void TTitleMode::LoadLogos() {
@@ -175,7 +220,7 @@ void TTitleMode::ShowMenu() {
     if (LogoSprite->Picture) {
         TFont font;
         font.Height = 10;
-        font.Color = MakePixel(0, 0, 0);
+        font.Color = kVersionColour;  // light: the title art is dark down there
         DrawTextSmooth(*LogoSprite->Picture, 2, 588, "ver 1.20", font);
     }
     if (MainForm) MainForm->TitleShown = true;

@@ -67,6 +67,8 @@ class TTitleMode : public TMode {
     void CrossFadeStep();
     void Skip();
     // Loads picture file `name` into image `index` in place.
+    // The dark, framed strip behind the menu buttons, drawn onto the title picture.
+    void DrawMenuPanel(TABitmap& picture) const;
     void LoadInto(int index, const char* name);
     void OpenChild(int tag);
 };

@@ -332,4 +332,25 @@ TEST_F(TitleTest, TheOffScreenGalleryButtonOpensTheGallery) {
     EXPECT_EQ(form->CurMode, opened[0]);
 }
 
+TEST_F(TitleTest, OnceAGalleryEntryWasSeenItsButtonIsInTheMenu) {
+    Offer(TScreen::Gallery, "gALLERYMode");
+    EventSeen[3] = 1;
+    TTitleMode* title = ToMenu();
+    EventSeen[3] = 0;
+    for (TButtonSprite* button : title->Buttons) {
+        ASSERT_NE(button->Picture, nullptr);
+        EXPECT_GE(button->X, 0);
+        EXPECT_LE(button->X + button->Picture->Width(), 1024);
+        EXPECT_LE(button->Y + button->Picture->Height(), 600);
+    }
+    TButtonSprite* gallery = title->Buttons[2];
+    EXPECT_TRUE(gallery->HitAt(gallery->X + 90, gallery->Y + 18));
+    for (int i = 1; i < 5; ++i)  // one under the other, without overlapping
+        EXPECT_GE(title->Buttons[i]->Y, title->Buttons[i - 1]->Y + 36);
+    ClickOn(gallery);
+    Iterate();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(form->CurMode, opened[0]);
+}
+
 }  // namespace

@@ -70,9 +70,8 @@ void Screen(Canvas& c, const std::string& name) {
         Emblem(c, 150, 140, 80);
         Title(c, "Tarvex", 260, 80, 110, Align::kLeft, pal::kGold);
         Title(c, "タルヴェクス　欧州戦線一九四〇", 268, 205, 28, Align::kLeft);
-        // The menu buttons come at the right; keep a quiet dark strip behind them.
-        c.FillRect(810, 384, 1016, 564, Hex(0x101208), 0.45f);
-        c.Frame(810, 384, 1016, 564, pal::kGold);
+        // The game draws the strip behind the menu, whose height depends on whether
+        // the gallery button is shown.
     } else if (name == "Glry.jpg") {
         c.Draw(Scene(7), 0, 0);
         c.FillRect(0, 0, 1024, 600, Hex(0x101208), 0.55f);
