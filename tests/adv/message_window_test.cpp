@@ -364,3 +364,18 @@ TEST_F(MessageTest, TheTextOutlineIsNotTheFramesTransparentBlack) {
         for (int x = 30; x < 400; ++x) see_through += Opaque(frame.Pixel(x, y)) == 0;
     EXPECT_EQ(see_through, 0);
 }
+
+TEST_F(MessageTest, ACompletedMessagePlaysTheTickSoundAndZeroIsNone) {
+    Start("DISPLAYMSG one\nDISPLAYMSGG 1\nCHANGETICKSOUND 0\nDISPLAYMSG two\nWAIT 100000\n",
+          "1\t\t\t\tlisted\n");
+    FramesUntil(kMsgWaitReader, 1000, "DISPLAYMSG");
+    EXPECT_EQ(host.effects, (std::vector<std::pair<int, bool>>{{1, false}}));  // the default
+    ClickScene();
+    FramesUntil(kMsgWaitReader);
+    EXPECT_EQ(host.effects.size(), 2u);
+    ClickScene();
+    Frames(2);
+    FramesUntil(kMsgWaitReader, 1000, "DISPLAYMSG");
+    ASSERT_EQ(Op("DISPLAYMSG")->State, kMsgWaitReader);
+    EXPECT_EQ(host.effects.size(), 2u);
+}

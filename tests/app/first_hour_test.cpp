@@ -2,7 +2,7 @@
 // and the shipped settings but an empty Save/, driven by step files the way
 // tarvex-headless runs them, through the logos, the opening (advanced by clicks on
 // its text), the title, the player selection and the first scenes of a new game.
-// The frames are kept in first-hour/ under the tests' build folder for a person to
+// The frames are kept in first-hour/ under the build folder for a person to
 // look at.
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ bool Dark(uint32_t p) {
 TEST(FirstHour, ANewPlayerGoesFromTheLogosIntoTheFirstScenesOfAGame) {
     const fs::path game = TARVEX_GAME_DIR;
     if (!fs::exists(game / "Text.nsr")) GTEST_SKIP() << "no demo content built";
-    const fs::path run = fs::absolute("first-hour");
+    const fs::path run = fs::path(TARVEX_BINARY_DIR) / "first-hour";
     fs::remove_all(run);
     fs::create_directories(run / "game" / "Save");
     for (const fs::directory_entry& entry : fs::directory_iterator(game))
