@@ -136,6 +136,8 @@ class TAdvMode : public TMode {
     TABitmap* LoadBackgroundTarget(int32_t number);
     // Layer 0 shows `picture` (one of its two pictures, or an outside one copied in).
     void ShowBackground(const TABitmap& picture);
+    // The sound of a message whose text is complete.
+    void PlayTickSound();
     // Shows layer 0 fully opaque: a scene that faded it out must not leave the
     // next background invisible.
     static void ShowBackgroundLayer(TModeSprite& bg);

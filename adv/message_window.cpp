@@ -75,6 +75,7 @@ void TAdvMode::DisplayMsg(TXcriptOperation& op, const TScriptLine& args) {
     } while (!TextDone(Text, message) && (SkipMode || SkipEffects || ClickCount > 0));
     Screen->Dirty = true;
     if (TextDone(Text, message)) {
+        PlayTickSound();
         ClickCount = 1;
         op.State = kMsgWaitReader;
     }
@@ -208,8 +209,14 @@ void TAdvMode::FinishTyping(TXcriptOperation& op, const std::string& raw_line) {
         BacklogPos = std::max(0, BacklogPos - 1);
     }
     Backlog.push_back(raw_line);
+    PlayTickSound();
     ClickCount = 1;
     op.State = kMsgWaitReader;
+}
+
+void TAdvMode::PlayTickSound() {
+    // The scripts choose the sound with CHANGETICKSOUND; 0 is none.
+    if (TickSound != 0) SceneHost().PlaySE(TickSound, false);
 }
 
 void TAdvMode::WaitForReader(TXcriptOperation& op, bool has_voice) {
