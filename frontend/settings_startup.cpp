@@ -24,6 +24,7 @@ TSettingsStartup GameSettingsStartup() {
         settings.MusicVolume = Config[kMusicVolume];
         settings.EffectVolume = Config[kEffectVolume];
     };
+    startup.StoreFullScreen = [](bool full_screen) { Config[kFullScreen] = full_screen ? 1 : 0; };
     startup.Shutdown = [] {
         SaveConfig();
         if (&SceneHost() == &SettingsSceneHost()) SetSceneHost(nullptr);

@@ -71,6 +71,8 @@ class TPlatform {
     virtual bool OpenWindow(const std::string& title, int width, int height) = 0;
     virtual void CloseWindow() = 0;
     virtual void SetTitle(const std::string& title) = 0;
+    // The window's icon; pixels with transparency 255 are see-through.
+    virtual void SetWindowIcon(const TABitmap& picture) = 0;
     // Full screen is a desktop-sized borderless window with the picture scaled, aspect
     // kept (letterbox); the display mode is never switched. Windowed, the window has a
     // border and may be resized by the user, with the same scaling.

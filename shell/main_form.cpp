@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
 #include "media/game_storages.h"
 #include "media/log.h"
 #include "media/loose_files.h"
+#include "media/picture_writer.h"
 #include "media/random.h"
 #include "media/sjis.h"
 #include "media/sound_files.h"
@@ -41,6 +43,35 @@ std::string ProgramFolder() {
 
 namespace {
 
+constexpr const char* kScreenshotFolder = "Save/shots";
+
+// A free name "tarvex-YYYYMMDD-HHMMSS[-N].png" in `folder` (created when missing);
+// empty when the folder cannot be made.
+std::string NewScreenshotPath(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    for (int n = 1;; ++n) {
+        std::string path = folder + "/tarvex-" + stamp;
+        if (n > 1) path += "-" + std::to_string(n);
+        path += ".png";
+        if (!std::filesystem::exists(path, ec)) return path;
+    }
+}
+
+// The window's icon, from the game's pictures (a game folder without it keeps the
+// desktop's default).
+void ShowWindowIcon() {
+    if (!GraphStorage.Contains("AppIcon.png") && !FindLooseFile("graph\\", "AppIcon.png")) return;
+    TStgBitmap icon;
+    if (icon.LoadPlain("AppIcon.png")) Platform().SetWindowIcon(icon);
+}
+
 bool IsBackgroundMode(const std::string& name) {
     return name == "AdvMode" || name == "SlgMode" || name == "ConfirmDlg" ||
            name == "TCombatDlgMode";
@@ -64,6 +95,7 @@ TMainForm::TMainForm(const TStartOptions& options) : settings_startup_(options.S
     for (const std::string& error : OpenGameArchives(options.GameDir))
         std::fprintf(stderr, "tarvex: %s\n", SjisToUtf8(error).c_str());
     if (!options.UserDir.empty()) SetResourceRoots(options.UserDir, options.GameDir);
+    ShowWindowIcon();
     // Input reaches the handlers through HandleEvent; the root's key events are
     // the keys every screen shares.
     RootMode->OnKeyDown = [this](TObject* s, int& k, TShiftState sh) { FormKeyDown(s, k, sh); };
@@ -93,6 +125,9 @@ TMainForm::TMainForm(const TStartOptions& options) : settings_startup_(options.S
         RootMode->Images.Add(std::make_unique<TABitmap>(kHintWidth, kHintHeight));
     HintSprite =
         RootMode->AddSpriteBitmap(RootMode->Images.Get(hint_index), 0, 0, 1000, 255, true, false);
+    // The window's own notice line and its question before closing, over every screen.
+    notice_ = std::make_unique<TWindowNotice>(*RootMode);
+    quit_question_ = std::make_unique<TQuitQuestion>(*RootMode);
     ReadLabels.Clear();
     // The root opens the first screen; no game is being loaded.
     CurrentMusicNo = 0;
@@ -219,6 +254,16 @@ void TMainForm::PostStep(int message) {
 }
 
 void TMainForm::HandleEvent(const TInputEvent& event) {
+    using Kind = TInputEvent::Kind;
+    const bool window_event = event.kind == Kind::Activate || event.kind == Kind::Deactivate ||
+                              event.kind == Kind::Repaint;
+    if (quit_question_->IsOpen() && !window_event) {
+        // Closing the window once more while asked closes it.
+        if (event.kind == Kind::Quit ||
+            quit_question_->Handle(event) == TQuitQuestion::TAnswer::Quit)
+            Close();
+        return;
+    }
     switch (event.kind) {
         case TInputEvent::Kind::Activate:
             OnActivate();
@@ -230,7 +275,7 @@ void TMainForm::HandleEvent(const TInputEvent& event) {
             PresentNow();
             break;
         case TInputEvent::Kind::Quit:
-            Close();
+            RequestClose();
             break;
         default:
             DispatchInput(event);
@@ -297,7 +342,8 @@ bool TMainForm::Iterate() {
     const TMode* mode_before = CurMode;
     const int32_t state_before = CurMode ? CurMode->State : 0;
     bool ran_step = false;
-    if (!closed_ && !steps_.empty()) {
+    // The war waits while the window asks whether to close.
+    if (!closed_ && !steps_.empty() && !quit_question_->IsOpen()) {
         ran_step = true;
         const int message = steps_.front();
         steps_.pop_front();
@@ -347,7 +393,8 @@ int TMainForm::Run() {
 }
 
 void TMainForm::BackgroundTick() {
-    if (CurMode && IsBackgroundMode(CurMode->ModeName)) CurMode->UpdateFrame(nullptr, 0);
+    if (CurMode && IsBackgroundMode(CurMode->ModeName) && !quit_question_->IsOpen())
+        CurMode->UpdateFrame(nullptr, 0);
 }
 
 void TMainForm::FrameTick(TObject* Sender, int LagCount) {
@@ -355,7 +402,8 @@ void TMainForm::FrameTick(TObject* Sender, int LagCount) {
     // kBusyPresentMs (what changed meanwhile is composed with the next present).
     UpdateHover();
     const int64_t start = WallMicros();
-    if (CurMode) CurMode->UpdateFrame(Sender, LagCount);
+    // While the window asks whether to close, the screens stand still.
+    if (CurMode && !quit_question_->IsOpen()) CurMode->UpdateFrame(Sender, LagCount);
     compute_us_ += WallMicros() - start;
     const uint32_t now = Platform().Ticks();
     if (!PacePresents || !busy_ || now - last_present_ >= kBusyPresentMs) {
@@ -367,6 +415,7 @@ void TMainForm::FrameTick(TObject* Sender, int LagCount) {
         present_us_ += WallMicros() - present_start;
     }
     if (DebugMode) ShowDebugLabels();
+    notice_->Update(now);
     LastFrameTick = Platform().Ticks();
     ScriptVars[1010] = FrameRandom.Next(256);
     ForgetEndedStrategy();
@@ -484,7 +533,48 @@ void TMainForm::RootStep() {
     }
 }
 
+void TMainForm::RequestClose() {
+    // At the title nothing is lost; during a game the window asks first.
+    if (SLGMode)
+        quit_question_->Open();
+    else
+        Close();
+}
+
+void TMainForm::ToggleFullScreen() {
+    Settings.FullScreen = !Settings.FullScreen;
+    Platform().SetFullScreen(Settings.FullScreen);
+    if (settings_startup_.StoreFullScreen) settings_startup_.StoreFullScreen(Settings.FullScreen);
+    Screen->Dirty = true;
+}
+
+void TMainForm::SaveScreenshot() {
+    const std::string path = NewScreenshotPath(kScreenshotFolder);
+    std::string error;
+    if (!path.empty() && SavePng(Screen->BackBuffer, path, &error)) {
+        DebugLog("screenshot " + Utf8ToSjis(path));
+        notice_->Show(Utf8ToSjis("スクリーンショットを保存しました: " + path), Platform().Ticks());
+        return;
+    }
+    if (path.empty()) error = std::string("cannot create ") + kScreenshotFolder;
+    LogError("screenshot not saved: " + Utf8ToSjis(error));
+    notice_->Show(Utf8ToSjis("スクリーンショットを保存できませんでした: " + error),
+                  Platform().Ticks());
+}
+
 void TMainForm::FormKeyDown(TObject*, int& Key, TShiftState Shift) {
+    // The window's own keys, on every screen; the screens never see them.
+    const TShiftState held = Shift & (ssShift | ssAlt | ssCtrl);
+    if ((Key == vk::Return && held == ssAlt) || (Key == vk::F(11) && held == 0)) {
+        ToggleFullScreen();
+        Key = 0;
+        return;
+    }
+    if (Key == vk::F(12) && held == 0) {
+        SaveScreenshot();
+        Key = 0;
+        return;
+    }
     if (CurMode && CurMode->ModeName == "SlgMode") {
         for (auto& sprite : CurMode->Sprites) {
             auto* button = dynamic_cast<TButtonSprite*>(sprite.get());

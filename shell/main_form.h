@@ -19,7 +19,9 @@
 #include "script/load_slot.h"    // LoadSlot
 #include "script/read_labels.h"  // ReadLabels
 #include "shell/mode_form.h"
+#include "shell/quit_question.h"
 #include "shell/session_recorder.h"
+#include "shell/window_notice.h"
 
 // The posted step messages of the strategy mode.
 constexpr int WM_PHASESTEP = 1034;
@@ -60,6 +62,8 @@ struct TSettingsStartup {
     std::function<void()> SilenceForThisRun;
     // The display settings and volumes as the settings give them.
     std::function<void(TDisplaySettings&)> Read;
+    // The window's full-screen key changed the display mode: the settings keep it.
+    std::function<void(bool full_screen)> StoreFullScreen;
     // Once the screens are gone: the settings are saved, the scene host taken back.
     std::function<void()> Shutdown;
 };
@@ -101,6 +105,15 @@ class TMainForm : public TModeForm {
     std::string CurVoice() const;
 
     void ApplyDisplayMode();
+    // Alt+Enter and F11: full screen on or off, kept in the settings.
+    void ToggleFullScreen();
+    // F12: the screen as a PNG in Save/shots/, with a notice of where it went.
+    void SaveScreenshot();
+    // The window is being closed: during a game it asks first (the question belongs to
+    // the window, see shell/quit_question.h), elsewhere it closes at once.
+    void RequestClose();
+    bool QuitQuestionOpen() const { return quit_question_->IsOpen(); }
+    const TWindowNotice& Notice() const { return *notice_; }
 
     // --- the seed of a new game ---
     // When set, every new game starts the random generator from this seed (the
@@ -194,6 +207,8 @@ class TMainForm : public TModeForm {
     int64_t present_us_ = 0;
     int presents_ = 0;
     std::unique_ptr<TStgBitmap> snapshot_, thumb_;
+    std::unique_ptr<TWindowNotice> notice_;
+    std::unique_ptr<TQuitQuestion> quit_question_;
     std::string last_mode_label_;
     std::string last_loop_error_;
     uint32_t fps_since_ = 0;

@@ -58,6 +58,9 @@ class THeadlessPlatform : public TPlatform {
     bool OpenWindow(const std::string& title, int width, int height) override;
     void CloseWindow() override;
     void SetTitle(const std::string& title) override { title_ = title; }
+    void SetWindowIcon(const TABitmap& picture) override { icon_size_ = picture.Width(); }
+    // The width of the icon the game set (0: none), for tests.
+    int WindowIconSize() const { return icon_size_; }
     void SetFullScreen(bool full_screen) override { full_screen_ = full_screen; }
     bool FullScreen() const override { return full_screen_; }
     void Present(const TABitmap& frame, int left, int top) override;
@@ -90,6 +93,7 @@ class THeadlessPlatform : public TPlatform {
     bool caps_lock_ = false;
     bool active_ = true;
     bool window_open_ = false;
+    int icon_size_ = 0;
     bool full_screen_ = false;
     std::string title_;
     TABitmap window_image_;

@@ -296,11 +296,13 @@ void TSdlPlatform::WarpMouse(int x, int y) {
     SDL_WarpMouseInWindow(s_->window, wx, wy);
 }
 
-void TSdlPlatform::SetCursorPicture(const TABitmap& picture, int hot_x, int hot_y) {
-    if (!s_->window || picture.Empty()) return;
+namespace {
+
+// The picture as an ARGB surface (alpha = 255 − transparency); null when SDL refuses.
+SDL_Surface* ArgbSurface(const TABitmap& picture) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 32,
                                                           SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return;
+    if (!surface) return nullptr;
     for (int y = 0; y < picture.Height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                 y * surface->pitch);
@@ -310,6 +312,23 @@ void TSdlPlatform::SetCursorPicture(const TABitmap& picture, int hot_x, int hot_
                                           << 24;
         }
     }
+    return surface;
+}
+
+}  // namespace
+
+void TSdlPlatform::SetWindowIcon(const TABitmap& picture) {
+    if (!s_->window || picture.Empty()) return;
+    SDL_Surface* surface = ArgbSurface(picture);
+    if (!surface) return;
+    SDL_SetWindowIcon(s_->window, surface);
+    SDL_FreeSurface(surface);
+}
+
+void TSdlPlatform::SetCursorPicture(const TABitmap& picture, int hot_x, int hot_y) {
+    if (!s_->window || picture.Empty()) return;
+    SDL_Surface* surface = ArgbSurface(picture);
+    if (!surface) return;
     SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hot_x, hot_y);
     SDL_FreeSurface(surface);
     if (!cursor) return;

@@ -22,6 +22,7 @@ class TSdlPlatform : public TPlatform {
     bool OpenWindow(const std::string& title, int width, int height) override;
     void CloseWindow() override;
     void SetTitle(const std::string& title) override;
+    void SetWindowIcon(const TABitmap& picture) override;
     void SetFullScreen(bool full_screen) override;
     bool FullScreen() const override;
     void Present(const TABitmap& frame, int left, int top) override;

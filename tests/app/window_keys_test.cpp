@@ -1,0 +1,151 @@
+// The window's own keys and its close question, on the assembled demo: Alt+Enter and
+// F11 switch full screen and the settings keep it, F12 writes the screen to
+// Save/shots/ with a notice, and closing the window asks first during a game only.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/game_parts.h"
+#include "frontend/config_file.h"
+#include "media/log.h"
+#include "media/picture_decoder.h"
+#include "platform/headless/headless_platform.h"
+#include "script/script_vars.h"
+#include "shell/main_form.h"
+#include "shell/screen_registry.h"
+#include "turn/slg_phase_work.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WindowKeys : public testing::Test {
+  protected:
+    void SetUp() override {
+        game_ = TARVEX_GAME_DIR;
+        if (!fs::exists(game_ / "Text.nsr")) GTEST_SKIP() << "no demo content built";
+        SetErrorLogFile("");
+        SetPlatform(&platform_);
+        ScriptVars.fill(0);
+        // The player's folder is a folder of the test's own, apart from the archives,
+        // as in an installed game.
+        start_ = fs::current_path();
+        user_ = fs::path(testing::TempDir()) / ("tarvex-window-keys-" + std::to_string(getpid()));
+        fs::remove_all(user_);
+        fs::create_directories(user_);
+        fs::current_path(user_);
+        SlgPhaseWork() = TSlgPhaseWork{};
+        InstallGameParts(options_);
+        options_.GameDir = fs::absolute(game_).string();
+        options_.UserDir = ".";
+    }
+    void TearDown() override {
+        if (start_.empty()) return;
+        fs::current_path(start_);
+        fs::remove_all(user_);
+        SlgPhaseWork() = TSlgPhaseWork{};
+        for (int i = 0; i < kScreenCount; ++i) RegisterScreen(static_cast<TScreen>(i), nullptr);
+        SetPlatform(nullptr);
+    }
+    void Key(TMainForm& form, int key, uint32_t shift = 0) {
+        TInputEvent down;
+        down.kind = TInputEvent::Kind::KeyDown;
+        down.key = key;
+        down.shift = shift;
+        platform_.PushEvent(down);
+        TInputEvent up = down;
+        up.kind = TInputEvent::Kind::KeyUp;
+        platform_.PushEvent(up);
+        Frames(form, 2);
+    }
+    void Quit(TMainForm& form) {
+        TInputEvent quit;
+        quit.kind = TInputEvent::Kind::Quit;
+        platform_.PushEvent(quit);
+        Frames(form, 1);
+    }
+    void Frames(TMainForm& form, int n) {
+        for (int i = 0; i < n; ++i) {
+            platform_.Advance(16);
+            form.Iterate();
+        }
+    }
+
+    THeadlessPlatform platform_;
+    TStartOptions options_;
+    fs::path game_, user_, start_;
+};
+
+TEST_F(WindowKeys, FullScreenAndScreenshotKeysWorkOnTheTitle) {
+    TMainForm form(options_);
+    Frames(form, 30);
+    EXPECT_EQ(platform_.WindowIconSize(), 64) << "the window shows the game's emblem";
+    ASSERT_FALSE(platform_.FullScreen());
+    Key(form, vk::Return, ssAlt);
+    EXPECT_TRUE(platform_.FullScreen());
+    EXPECT_EQ(Config[kFullScreen], 1) << "the settings keep the display mode";
+    Key(form, vk::F(11));
+    EXPECT_FALSE(platform_.FullScreen());
+    EXPECT_EQ(Config[kFullScreen], 0);
+
+    Key(form, vk::F(12));
+    ASSERT_TRUE(fs::exists("Save/shots"));
+    int shots = 0;
+    for (const auto& entry : fs::directory_iterator("Save/shots")) {
+        ++shots;
+        EXPECT_EQ(entry.path().extension(), ".png");
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        TABitmap picture;
+        std::string error;
+        ASSERT_TRUE(DecodePng(bytes.data(), bytes.size(), picture, error)) << error;
+        EXPECT_EQ(picture.Width(), 1024);
+        EXPECT_EQ(picture.Height(), 600);
+    }
+    EXPECT_EQ(shots, 1);
+    EXPECT_TRUE(form.Notice().Visible());
+    platform_.Advance(kNoticeMs);
+    Frames(form, 1);
+    EXPECT_FALSE(form.Notice().Visible()) << "the notice goes after its time";
+    // A second shot in the same second gets a name of its own.
+    Key(form, vk::F(12));
+    Key(form, vk::F(12));
+    shots = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("Save/shots")) ++shots;
+    EXPECT_EQ(shots, 3);
+}
+
+TEST_F(WindowKeys, ClosingAsksDuringAGameAndAtTheTitleClosesAtOnce) {
+    {
+        TMainForm form(options_);
+        Frames(form, 10);
+        Quit(form);
+        EXPECT_TRUE(form.Closed()) << "nothing is lost at the title";
+    }
+    TMainForm form(options_);
+    form.SelectedHead = 0;
+    form.RootMode->State = 5;
+    for (int i = 0; i < 200 && !form.SLGMode; ++i) Frames(form, 1);
+    ASSERT_NE(form.SLGMode, nullptr);
+    TMode* const current = form.CurMode;
+    const int state = current->State;
+    Quit(form);
+    Frames(form, 20);
+    EXPECT_FALSE(form.Closed());
+    EXPECT_TRUE(form.QuitQuestionOpen());
+    EXPECT_EQ(form.CurMode, current) << "the question is the window's, not a child of the screen";
+    EXPECT_EQ(current->State, state) << "the screen stands still, its state untouched";
+    Key(form, 'N');
+    EXPECT_FALSE(form.Closed());
+    EXPECT_FALSE(form.QuitQuestionOpen());
+    Quit(form);
+    Key(form, 'Y');
+    EXPECT_TRUE(form.Closed());
+}
+
+}  // namespace
