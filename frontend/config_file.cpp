@@ -248,8 +248,11 @@ bool SaveConfig() {
         return false;
     }
     std::vector<uint8_t> bytes = EncodeSettings(ProgramSettings());
+    // A volume still at the 0 this run was silenced to keeps the file's value; one the
+    // player moved in the settings screen is the player's choice and is saved.
     if (const auto& kept = state.kept_volumes)
-        for (int i = 0; i < 3; ++i) WriteLe32(bytes.data() + 4 * i, (*kept)[size_t(i)]);
+        for (int i = 0; i < 3; ++i)
+            if (Config[size_t(i)] == 0) WriteLe32(bytes.data() + 4 * i, (*kept)[size_t(i)]);
 
     std::error_code ec;
     std::filesystem::create_directories(state.folder + "/Save", ec);

@@ -127,8 +127,9 @@ bool SaveConfig();
 
 // For a run without a sound output device: the three volumes read 0 while the
 // program runs, but the settings file keeps the ones it was read with (a run
-// without sound does not silence the next one). Called after LoadConfig; the next
-// LoadConfig ends it.
+// without sound does not silence the next one). A volume the player sets above 0
+// during the run is saved as set. Called after LoadConfig; the next LoadConfig ends
+// it.
 void SilenceVolumesForThisRun();
 
 // --- the scripts' twelve system flags, Config[20 + index] ---

@@ -482,6 +482,15 @@ TEST_F(ConfigFile, WithoutASoundDeviceTheVolumesAreZeroButTheFileKeepsThem) {
 
     Start(/*audio_device=*/true);  // the next run with sound has them again
     EXPECT_EQ(form->Sound->MusicVolume(), 2000);
+    form.reset();
+
+    // A volume the player moves in a run without sound is the player's choice.
+    Start(/*audio_device=*/false);
+    Config[kEffectVolume] = 9000;
+    form.reset();
+    const std::vector<uint8_t> chosen = FileBytes(SettingsPath());
+    EXPECT_EQ(Le32(chosen, 8), 9000);
+    EXPECT_EQ(Le32(chosen, 4), 2000);
 }
 
 TEST_F(ConfigFile, ScenesReadTheSettingsWhileTheMainWindowExists) {
