@@ -117,13 +117,16 @@ void TGalleryMode::UpdateFrame(TObject* Sender, int LagCount) {
             break;
         case kStateChildRunning:
             Screen->Dirty = true;
+            // A replay may have marked more entries as seen: the cells show them.
             if (ResultCode == kResultSlgEnded) {
                 StopMusic();
                 State = kStateBrowse;
+                DrawCells();
             } else if (ResultCode == kResultSceneEnded) {
                 StopMusic();
                 Viewer->SetVisible(false);
                 State = kStateBrowse;
+                DrawCells();
             }
             break;
         default:

@@ -225,10 +225,12 @@ TEST_F(GalleryScreen, ASeenSceneWithoutPicturesOpensAndIsReplayed) {
     ASSERT_NE(form->CurMode, gallery);
     EXPECT_EQ(form->CurMode->ModeName, "AdvMode");
     EXPECT_EQ(Config[kSkipRead], 1);  // the player's setting is left alone
+    EventSeen[1] = 1;                 // a mark the replay made
     for (int i = 0; i < 50 && form->CurMode != gallery; ++i) Frame();
     ASSERT_EQ(form->CurMode, gallery);
     Frame();
     EXPECT_EQ(gallery->State, TGalleryMode::kStateBrowse);
+    EXPECT_TRUE(gallery->Cells[1]->Hittable);  // the cells were drawn again
     // The scene's background command marked the picture in the set that lists it.
     EXPECT_EQ(CGSeen[1], 7);
 }

@@ -243,7 +243,9 @@ void DrawSpecial(Canvas& c, const std::string& name, int cw, int ch, int cols, i
         c.FillRect(6, 6, 206, 156, Hex(0x2c3124));
         Emblem(c, 106, 81, 40);
         c.FillRect(6, 6, 206, 156, Hex(0x2c3124), 0.6f);
-        DrawLabel(c, 106, 168, "未閲覧",
+        // Inside the thumbnail's place: a seen entry's picture covers it, and the
+        // entry's name goes below.
+        DrawLabel(c, 106, 128, "未閲覧",
                   TextStyle{14, pal::kInk, true, false, pal::kInk, Align::kCentre});
     } else {
         throw std::runtime_error("no drawing for " + name);
