@@ -213,6 +213,9 @@ void TTitleMode::ShowMenu() {
     PlayMusic(kTitleMusic);
     PlayEffect(0);
     for (TButtonSprite* button : Buttons) {
+        // The opening came between: a button hovered before it is no longer under
+        // the pointer, though nothing told it so.
+        if (button->Hovered && Form && Form->HoverSprite != button) button->MouseLeave();
         button->SetVisible(true);
         button->FadeAlpha(0, 255, kButtonFadeMs);
         button->OnClick = [this](TModeSprite* sender) { ButtonClick(sender); };

@@ -353,4 +353,16 @@ TEST_F(TitleTest, OnceAGalleryEntryWasSeenItsButtonIsInTheMenu) {
     EXPECT_EQ(form->CurMode, opened[0]);
 }
 
+TEST_F(TitleTest, AButtonHoveredBeforeTheOpeningIsNotLeftHovered) {
+    TTitleMode* title = ToMenu();
+    TButtonSprite* first = title->Buttons[0];
+    first->MouseEnter();
+    ASSERT_EQ(first->Picture, first->HoverPicture);
+    form->HoverSprite = nullptr;  // as a screen between leaves it
+    form->MouseMoveHandler(nullptr, 0, 10, 10);
+    title->State = kTitleShowMenu;
+    Iterate();
+    EXPECT_EQ(first->Picture, first->NormalPicture);
+}
+
 }  // namespace
