@@ -151,7 +151,8 @@ void TGalleryMode::Build() {
     // The page arrows.
     const auto page_button = [this](const char* name, int x, int tag) {
         const int first = LoadImage(name, 4, 1);
-        auto* button = AddSprite(new TButtonSprite, first, x, 558, 2, 255, false, true);
+        // Colour-keyed: the arrows' pictures have keyed corners.
+        auto* button = AddSprite(new TButtonSprite, first, x, 558, 2, 255, true, true);
         button->HoverPicture = Images.Get(first + 1);
         button->PressedPicture = Images.Get(first + 2);
         button->DisabledPicture = Images.Get(first + 3);

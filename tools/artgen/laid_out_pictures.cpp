@@ -79,7 +79,7 @@ void Screen(Canvas& c, const std::string& name) {
         Title(c, "ギャラリー", 24, 14, 30, Align::kLeft, pal::kGold);
         TextStyle s{16, pal::kKhaki, true, false, pal::kInk, Align::kLeft};
         DrawLabel(c, 300, 562, "閲覧率", s);
-        DrawLabel(c, 560, 562, "ページ", s);
+        DrawLabel(c, 520, 562, "ページ", s);  // left of the page arrows at 586
     } else if (name == "PLSEL_JP1.jpg") {
         c.Draw(Scene(7), 0, 0);
         c.FillRect(0, 0, 1024, 600, Hex(0x000000), 0.35f);
