@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "adv/message_line_list.h"
-#include "adv/scene_state.h"
+#include "script/scene_state.h"
 #include "media/message_text.h"
 #include "script/xcript.h"
 #include "shell/mode.h"

@@ -358,8 +358,8 @@ void TAdvMode::RegisterCommands() {
     handlers["PLAYBGM"] = [=](TOp& op, const TArgs& a) {
         if (!ReadText) {
             const int32_t no = operand(Arg(a, 1));
+            // The sound system records the number when the music starts.
             SceneHost().PlayBGM(no, Arg(a, 2) != "false");
-            SceneState.Music = no;
         }
         op.Finish();
     };

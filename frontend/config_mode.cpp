@@ -4,6 +4,7 @@
 
 #include "dialogs/dialog_lines.h"
 #include "frontend/config_file.h"
+#include "script/scene_state.h"
 #include "shell/abmp_sprite.h"
 #include "shell/main_form.h"
 
@@ -207,7 +208,7 @@ void TConfigMode::DragTo(int x) {
             sound.PreviewVoiceVolume(value);
             break;
         case kMusicVolume:
-            sound.PreviewMusicVolume(value, MainForm->CurrentMusicNo);
+            sound.PreviewMusicVolume(value, SceneState.Music);
             break;
         case kEffectVolume:
             sound.PreviewEffectVolume(value);

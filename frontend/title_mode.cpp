@@ -239,7 +239,7 @@ void TTitleMode::ChildReturned() {
     } else if (ResultCode == kResultGameChosen) {
         if (LoadSlot != 0) {
             // The root starts the strategy mode, which loads the chosen save.
-            Root->ResultCode = 1;
+            Root->ResultCode = kRootLoadChosen;
             State = kStateFinished;
         } else {
             State = kTitleIdle;

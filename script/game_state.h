@@ -16,7 +16,8 @@
 //   176  (64 bytes, zero)  free for later saved globals
 //   240  SavedUnitCount    number of unit blocks in the save file
 //   244  SavedInstCount    number of installation blocks in the save file
-//   248  (1032 bytes, zero) free for later saved globals
+//   248  (1032 bytes)      the save's extras: the values a game plays on with that
+//                          no other block holds (written by the save code)
 
 #include <cstddef>
 #include <cstdint>

@@ -142,8 +142,11 @@ void TXcript::PrepareHighSearch() {
     }
     Lines = std::move(kept);
     line_count_ = static_cast<int32_t>(Lines.size());
-    // Lines already prepared keep their indexes (ADD only appends), so their IF results
-    // stay; faults are reported once, for the lines new to the table.
+    // Faults are reported once, for the lines new to the table (ADD only appends, so the
+    // lines already prepared keep their indexes). The IF results are never cleared here:
+    // a record keeps the last result of the IF that stood on it, across every load of a
+    // script, so a THEN or ELSE reached without running its IF in this pass follows the
+    // result of the last pass (and of the saved game).
     const int32_t old_count = std::min(prepared_count_, line_count_);
     DebugLog("PrepareHighSearch is " + std::to_string(line_count_));
 
@@ -157,12 +160,13 @@ void TXcript::PrepareHighSearch() {
         record.Keyword = FindKeyword(record.Field(0));
         record.Depth = 0;
         record.IfLine = 0;
-        if (i >= old_count) {
-            record.CondResult = 0;
-            run_error_reported_[i] = false;
-        }
+        if (i >= old_count) run_error_reported_[i] = false;
     }
-    for (int32_t i = line_count_; i < prepared_count_; ++i) table_[i] = TScriptLine{};
+    for (int32_t i = line_count_; i < prepared_count_; ++i) {
+        const uint8_t result = table_[i].CondResult;
+        table_[i] = TScriptLine{};
+        table_[i].CondResult = result;
+    }
     prepared_count_ = line_count_;
 
     // 3. Link THEN and ELSE to their IF. if_at[d] is the IF that opened depth d; an

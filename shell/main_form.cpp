@@ -16,6 +16,7 @@
 #include "media/random.h"
 #include "media/sjis.h"
 #include "media/sound_files.h"
+#include "script/scene_state.h"
 #include "script/script_vars.h"
 #include "shell/confirm_keys.h"
 #include "shell/cursor_picture.h"
@@ -107,7 +108,9 @@ TMainForm::TMainForm(const TStartOptions& options) : settings_startup_(options.S
     // the loose folder "sound\" (a file that cannot be read is logged and skipped);
     // without an output device it stays silent.
     Sound = std::make_unique<TSoundSystem>(SoundFileReader(&SoundStorage, "sound\\"));
-    Sound->OnMusicStarted = [this](int music_no) { CurrentMusicNo = music_no; };
+    // Every music start is the game's current music number, saved with the game and
+    // started again after a change of the music volume.
+    Sound->OnMusicStarted = [](int music_no) { SceneState.Music = music_no; };
     Sound->StartOutput();
     // No key or button is held at the start.
     ResetInput();
@@ -130,7 +133,7 @@ TMainForm::TMainForm(const TStartOptions& options) : settings_startup_(options.S
     quit_question_ = std::make_unique<TQuitQuestion>(*RootMode);
     ReadLabels.Clear();
     // The root opens the first screen; no game is being loaded.
-    CurrentMusicNo = 0;
+    SceneState.Music = 0;
     RootMode->State = 1;
     TitleShown = false;
     LoadSlot = 0;
@@ -231,7 +234,7 @@ void TMainForm::ApplyDisplayMode() {
     Screen->Dirty = true;
     if (Settings.RestartMusic) {
         Settings.RestartMusic = false;
-        Sound->RestartMusic(CurrentMusicNo);
+        Sound->RestartMusic(SceneState.Music);
     }
     Sound->StopMutedSounds();
     SkipEffects = !Settings.EffectsOn;

@@ -90,8 +90,6 @@ class TMainForm : public TModeForm {
     uint32_t LastFrameTick = 0;  // the time of the previous frame
     int CaptionHeight = kCaptionHeight;
     TDisplaySettings Settings;
-    // The game's current music number (saved with the game): the music started last.
-    int CurrentMusicNo = 0;
     std::unique_ptr<TSoundSystem> Sound;
 
     // --- sound: forwarded to the sound system ---

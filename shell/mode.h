@@ -33,6 +33,7 @@ struct TModeResult {
 constexpr int32_t kResultBack = 21;        // back / cancelled (front-end screens)
 constexpr int32_t kResultGameChosen = 20;  // save/load screen: a saved game was chosen
 constexpr int32_t kResultSlgEnded = 10;    // the strategy mode has ended
+constexpr int32_t kRootLoadChosen = 1;     // to the root: start a game that restores LoadFileName
 constexpr int32_t kResultSceneEnded = 0x400000;
 constexpr int32_t kResultGameMenu = 0x800000;  // + entry 1 … 5
 constexpr int kStateChildRunning = -1;

@@ -6,6 +6,7 @@
 
 #include "dialogs/dialog_lines.h"
 #include "media/log.h"
+#include "script/load_slot.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"
 #include "turn/slg_mode.h"
@@ -60,6 +61,11 @@ void TSLGMode::AdvancePhase() {
 
 void TSLGMode::RunEvents() {
     SlgState = kSlgChild;
+    // Games are saved only between two passes of the main script, so the first event
+    // point after a restore starts a pass from the top of the script as every event
+    // point does (the saved IF results are already in the scene's line table): the
+    // restore ends here.
+    LoadSlot = 0;
     if (Scene == nullptr) {
         // No scene to play: the event point passes as if its script had ended.
         ResultCode = kResultSceneEnded;

@@ -130,7 +130,8 @@ void TSLGMode::UpdateFrame(TObject* Sender, int LagCount) {
             break;
         case kSlgLeave:
             PlayMusic(0);  // music 0 stops the music
-            if (Parent != nullptr) Parent->ResultCode = kResultSlgEnded;
+            if (Parent != nullptr)
+                Parent->ResultCode = leave_for_load_ ? kRootLoadChosen : kResultSlgEnded;
             SlgState = kSlgEnded;
             Free();
             break;
@@ -140,6 +141,11 @@ void TSLGMode::UpdateFrame(TObject* Sender, int LagCount) {
 }
 
 void TSLGMode::LeaveToTitle() {
+    SlgState = kSlgLeave;
+}
+
+void TSLGMode::LeaveToLoad() {
+    leave_for_load_ = true;
     SlgState = kSlgLeave;
 }
 
@@ -155,22 +161,26 @@ void TSLGMode::StartUp() {
     // What the save does not hold starts afresh, so that every game in this process
     // plays like the first.
     ResetForNewGame();
-    std::unique_ptr<TWorldFileSource> source;
-    if (SlgPhaseWork().WorldSource) source = SlgPhaseWork().WorldSource();
-    if (!source) source = std::make_unique<TGameWorldSource>();
-    if (auto error = StartNewWorld(World, *source)) {
-        // The player sees why the game cannot start, then the title comes back.
-        LogError("world: " + error->Text());
-        ShowMessages({error->Text()}, kMsgToTitle);
-        return;
-    }
     if (restoring) {
-        if (!SlgPhaseWork().RestoreGame || !SlgPhaseWork().RestoreGame(*this)) {
-            LogError("the saved game cannot be restored");
-            ShowMessages({"The saved game cannot be restored."}, kMsgToTitle);
+        // The restore builds the world from the data files itself, and replaces it with
+        // the saved one only when the whole save is sound.
+        std::optional<std::string> error = "saved games cannot be restored in this program";
+        if (SlgPhaseWork().RestoreGame) error = SlgPhaseWork().RestoreGame(*this);
+        if (error) {
+            LogError("the saved game cannot be restored: " + *error);
+            ShowMessages({SJ("ロードできません"), *error}, kMsgToTitle);
             return;
         }
     } else {
+        std::unique_ptr<TWorldFileSource> source;
+        if (SlgPhaseWork().WorldSource) source = SlgPhaseWork().WorldSource();
+        if (!source) source = std::make_unique<TGameWorldSource>();
+        if (auto error = StartNewWorld(World, *source)) {
+            // The player sees why the game cannot start, then the title comes back.
+            LogError("world: " + error->Text());
+            ShowMessages({error->Text()}, kMsgToTitle);
+            return;
+        }
         SetEventPoint(-1);
         const int head = MainForm != nullptr ? MainForm->SelectedHead : 0;
         PlayerCamp = World.CampAt(2 + (head < 0 ? 0 : head));
@@ -241,8 +251,10 @@ void TSLGMode::HandleChildCode(int32_t code) {
     switch (third) {
         case 0:
             if (first == 21) PlayMusic(5);
-            if (first == 20 && SlgPhaseWork().GameMenuAction)
-                SlgPhaseWork().GameMenuAction(*this, 20);
+            // A save was chosen over the running game: this game ends and the root
+            // starts the strategy mode again, which restores the save exactly as a load
+            // from the title does.
+            if (first == 20 && LoadSlot != 0) LeaveToLoad();
             break;
         case 1:
             if (second == 16) InfoDialogHandOver();

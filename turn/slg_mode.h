@@ -111,6 +111,9 @@ class TSLGMode : public TMode {
     void SetEndingShown() { EndingShown = true; }
     // Leaves to the title: the music stops and the mode frees itself.
     void LeaveToTitle();
+    // Leaves so that the root starts a new strategy mode that restores the save
+    // LoadFileName names (an in-game load takes the same road as a load from the title).
+    void LeaveToLoad();
 
     int32_t EventPoint() const;
     void SetEventPoint(int32_t point);
@@ -134,4 +137,5 @@ class TSLGMode : public TMode {
     std::vector<std::string> TakeScriptMessages();
 
     int32_t shown_phase_ = 0x7fffffff;
+    bool leave_for_load_ = false;
 };

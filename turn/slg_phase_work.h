@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,10 @@ struct TSlgPhaseWork {
     std::function<TMode*(TSLGMode&)> CreateScene;
     // The messages the scripts queued during the last scene (unset: none).
     std::function<std::vector<std::string>()> TakeScriptMessages;
-    // Restores the saved game LoadSlot names into the world that was just set up;
-    // false when it cannot (unset: saved games cannot be restored).
-    std::function<bool(TSLGMode&)> RestoreGame;
+    // Restores the saved game LoadFileName names: the world is built from the data
+    // files and replaced with the saved one. The reason when it cannot (unset: saved
+    // games cannot be restored).
+    std::function<std::optional<std::string>(TSLGMode&)> RestoreGame;
 
     // The strategy screen: interface pictures, map and panels; the map scrolled to the
     // player's capital (unset: nothing is shown).

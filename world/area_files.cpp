@@ -133,9 +133,11 @@ void CheckNeighbours(const TWorldData& data) {
         }
         for (int k = 0; k < kNeighbourCount; ++k) {
             const int index = a.NeighbourIndex[k];
-            if (index < -1 || index >= t.AreaCount) {
+            // Any index below 0 means no neighbour (tarvex-world warns about those
+            // below -1).
+            if (index >= t.AreaCount) {
                 fail("NeighbourIndex[" + std::to_string(k) + "] " + std::to_string(index) +
-                     " is not -1 or an area index below " + std::to_string(t.AreaCount));
+                     " is not an area index below " + std::to_string(t.AreaCount));
             }
             if (k < a.NeighbourCount && StagedArea(t, a.NeighbourNames[k].View()) < 0) {
                 fail("neighbour " + std::to_string(k) + " " + Quoted(a.NeighbourNames[k].View()) +

@@ -25,7 +25,9 @@ int32_t ProductionTurnsLeft(const TRow& row, int32_t prodTurns) {
     return static_cast<int32_t>(std::clamp<double>(prodTurns - done, INT32_MIN, INT32_MAX));
 }
 
-// The unit must come to stand somewhere real: a camp, an area and a slot of it.
+// The unit must come to stand somewhere real: a camp, an area and a slot of it. A unit
+// may also start off the map ("A_EXIT") or without a base (slot -1); tarvex-world
+// warns about both.
 void CheckPlacement(const TWorldTables& t, const TRow& row, const TButaiRec& u,
                     const TArmsRec& arms) {
     const std::string_view camp = u.CampName.View();
@@ -34,12 +36,13 @@ void CheckPlacement(const TWorldTables& t, const TRow& row, const TButaiRec& u,
     } else if (StagedCamp(t, camp) < 0) {
         row.Fail(19, "camp " + Quoted(camp) + " names no camp of CampData.csv");
     }
+    if (u.SlotIndex < -1 || u.SlotIndex >= kSlotCount) {
+        row.Fail(21, "slot " + std::to_string(u.SlotIndex) + " is outside -1..4");
+    }
+    if (u.AreaName.View() == ExitAreaName()) return;
     const int area = StagedArea(t, u.AreaName.View());
     if (area < 0)
         row.Fail(20, "area " + Quoted(u.AreaName.View()) + " names no area of AreaData.csv");
-    if (u.SlotIndex < 0 || u.SlotIndex >= kSlotCount) {
-        row.Fail(21, "slot " + std::to_string(u.SlotIndex) + " is outside 0..4");
-    }
     const TSlotEntry slot0 = SplitSlotEntry(t.Areas[area].SlotSpec[0].View());
     if (slot0.Type == SeaTypeName() && arms.Category != kCategorySea && t.TransportArmsIndex < 0) {
         row.Fail(20, "a unit that is not a ship stands in the sea area " +

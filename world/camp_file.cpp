@@ -76,7 +76,8 @@ void ReadRelations(const std::vector<std::string>& lines, TWorldData& data) {
     });
 }
 
-// Area owners and capitals name camps and areas; both are known now.
+// Area owners name camps; both are known now. A capital that names no area is a
+// camp without a capital (tarvex-world warns).
 void CheckOwnersAndCapitals(const TWorldData& data) {
     const TWorldTables& t = data.Tables;
     for (int i = 0; i < t.AreaCount; ++i) {
@@ -84,13 +85,6 @@ void CheckOwnersAndCapitals(const TWorldData& data) {
         if (StagedCamp(t, owner) < 0) {
             Fail(kAreaDataFile, data.AreaRows[i].Line, 2,
                  "owner " + Quoted(owner) + " names no camp of CampData.csv");
-        }
-    }
-    for (int c = 0; c < t.CampCount; ++c) {
-        const std::string_view capital = t.Camps[c].CapitalName.View();
-        if (capital != "-1" && StagedArea(t, capital) < 0) {
-            Fail(kCampDataFile, data.CampRows[c].Line, 10,
-                 "capital " + Quoted(capital) + " names no area of AreaData.csv");
         }
     }
 }

@@ -48,6 +48,7 @@ void TWorld::Clear() {
         delete camp;
         camp = nullptr;
     }
+    TurnHistory.Clear();
 }
 
 TArea* TWorld::AreaAt(int index) const {

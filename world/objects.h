@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "media/memory_stream.h"
 #include "world/records.h"
 
 class TSLGMode;  // the strategy mode that owns the world
@@ -122,11 +123,10 @@ class TButai : public TSLGObj, public TButaiRec {
     TArmsRec* Arms = nullptr;  // current row (the transport row while travelling as cargo)
     TWorld* World = nullptr;
     int32_t ListIndex = 0;
-    int32_t AttackExp = 0;
-    int32_t DefenseExp = 0;
     // Selected in the unit panel while the player gives orders; in the Faction phase,
     // the unit is in a battle of the conflict list (the panel selection is cleared
     // when the player's phase ends, so the two uses never meet).
+    uint8_t Selected = 0;
     uint8_t CheckMark = 0;
     TButai* Carrier = nullptr;
     std::array<TButai*, kCarriedCount> Carried{};
@@ -164,6 +164,9 @@ class TWorld {
     std::array<TCamp*, kMaxCamps> CampObjects{};
     TButaiList AllButai;  // every unit, owned
     TInstList AllInst;    // every installation, owned
+    // The turn history: one record per turn, turn t at (t - 1) × 213 bytes (written at
+    // the end of every turn, saved with the game).
+    TMemoryStream TurnHistory;
 
     // Safe access: nullptr outside the tables' counts.
     TArea* AreaAt(int index) const;

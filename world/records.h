@@ -349,7 +349,11 @@ struct TButaiRec {
     int32_t TransportForm;
     int32_t ConflictKey;
     int32_t Prototype;
-    uint8_t Raw272[60];
+    // The experience counters, kept in these otherwise unused bytes so that a saved
+    // game keeps them.
+    int32_t AttackExp;
+    int32_t DefenseExp;
+    uint8_t Raw280[52];
     int32_t UnitRef3;
     int32_t Route[kRouteLength];
     int32_t UnitTail[3];  // UnitTail[2]: the slot a unit in state 6 attacks
@@ -384,6 +388,8 @@ static_assert(TARVEX_UNIT_OFFSET(Morale) == 256);
 static_assert(TARVEX_UNIT_OFFSET(TransportForm) == 260);
 static_assert(TARVEX_UNIT_OFFSET(ConflictKey) == 264);
 static_assert(TARVEX_UNIT_OFFSET(Prototype) == 268);
+static_assert(TARVEX_UNIT_OFFSET(AttackExp) == 272);
+static_assert(TARVEX_UNIT_OFFSET(DefenseExp) == 276);
 static_assert(TARVEX_UNIT_OFFSET(UnitRef3) == 332);
 static_assert(TARVEX_UNIT_OFFSET(Route) == 336);
 static_assert(TARVEX_UNIT_OFFSET(UnitTail) == 736);

@@ -71,6 +71,11 @@ std::vector<std::string> WorldWarnings(const TWorld& world) {
                                        " is at land distance " +
                                        std::to_string(LandDistance[i][index]) + ", not 1");
                 }
+                if (index < -1) {
+                    warnings.push_back(AreaLabel(i) + ": NeighbourIndex[" + std::to_string(k) +
+                                       "] is " + std::to_string(index) +
+                                       ", which counts as no neighbour");
+                }
             } else if (index != -1) {
                 warnings.push_back(AreaLabel(i) + ": unused NeighbourIndex[" + std::to_string(k) +
                                    "] is " + std::to_string(index) +
@@ -90,6 +95,22 @@ std::vector<std::string> WorldWarnings(const TWorld& world) {
             warnings.push_back(AreaLabel(i) +
                                ": its sea installation has no structure points, so no battle "
                                "can take place there");
+        }
+    }
+    for (int c = 0; c < CampCount; ++c) {
+        const std::string_view capital = CampTable[c].CapitalName.View();
+        if (capital != "-1" && FindArea(capital) < 0) {
+            warnings.push_back("camp " + std::to_string(c) + " (" + CampTable[c].Name.Str() +
+                               "): its capital " + std::string(capital) +
+                               " names no area, so it has no capital");
+        }
+    }
+    for (const TButai* unit : world.AllButai) {
+        if (unit->AreaName.View() == ExitAreaName()) {
+            warnings.push_back("unit " + unit->Name.Str() + " starts off the map (A_EXIT)");
+        } else if (unit->Base == nullptr) {
+            warnings.push_back("unit " + unit->Name.Str() + " starts in " + unit->AreaName.Str() +
+                               " without a base (slot " + std::to_string(unit->SlotIndex) + ")");
         }
     }
     if (TransportArmsIndex >= 0) {

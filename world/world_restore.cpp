@@ -45,7 +45,70 @@ void RelinkWorld(TWorld& world) {
     ShareCoastalPorts(world);
 }
 
+TUnitCheckTables LiveUnitCheckTables() {
+    TUnitCheckTables tables;
+    tables.ArmsAt = [](int index) -> const TArmsRec* { return ArmsRecAt(index); };
+    tables.AreaKnown = [](std::string_view name) { return FindArea(name) >= 0; };
+    tables.CampKnown = [](std::string_view name) { return FindCamp(name) >= 0; };
+    tables.AreaCount = AreaCount;
+    return tables;
+}
+
 std::optional<std::string> CheckSavedUnits(const std::vector<TButaiRec>& units) {
+    return CheckSavedUnits(units, LiveUnitCheckTables());
+}
+
+namespace {
+
+// -1, or an area index.
+bool AreaOrNone(int32_t index, int area_count) {
+    return index == -1 || (index >= 0 && index < area_count);
+}
+
+// The first problem of one block on its own.
+std::optional<std::string> CheckUnitFields(const TButaiRec& u, const TUnitCheckTables& tables) {
+    auto number = [](int32_t n) { return std::to_string(n); };
+    if (tables.ArmsAt(u.ArmsIndex) == nullptr)
+        return "arms index " + number(u.ArmsIndex) + " is outside the table";
+    if (u.TransportForm < kTransportNone || u.TransportForm > kTransportAircraft)
+        return "unknown transport form " + number(u.TransportForm);
+    if (u.TransportForm != kTransportNone && tables.ArmsAt(u.SavedArmsIndex) == nullptr)
+        return "saved arms index " + number(u.SavedArmsIndex) + " is outside the table";
+    if (u.State < kStateStandby || u.State > kStateLaunched)
+        return "unknown state " + number(u.State);
+    if (u.State == kStateModifying && tables.ArmsAt(u.TargetArms) == nullptr)
+        return "the arms it is modified into (" + number(u.TargetArms) + ") are outside the table";
+    if (u.Strength < 0) return "negative strength " + number(u.Strength);
+    if (u.Morale < 0 || u.Morale > 100) return "morale " + number(u.Morale) + " is outside 0..100";
+    if (!AreaOrNone(u.DestArea, tables.AreaCount))
+        return "destination area " + number(u.DestArea) + " is unknown";
+    if (u.DestSlot < -1 || u.DestSlot >= kSlotCount)
+        return "destination slot " + number(u.DestSlot) + " is outside 0..4";
+    if (!AreaOrNone(u.GarrisonArea, tables.AreaCount))
+        return "garrison area " + number(u.GarrisonArea) + " is unknown";
+    if (u.State == kStateAirborne && (u.UnitTail[2] < 0 || u.UnitTail[2] >= kSlotCount))
+        return "the slot it attacks (" + number(u.UnitTail[2]) + ") is outside 0..4";
+    bool ended = false;
+    for (int32_t step : u.Route) {
+        if (step == -1) {
+            ended = true;
+        } else if (ended || step < 0 || step >= tables.AreaCount) {
+            return "its route holds the bad step " + number(step);
+        }
+    }
+    if (u.AreaName.View() == ExitAreaName()) return std::nullopt;
+    if (!tables.AreaKnown(u.AreaName.View())) return "area " + u.AreaName.Str() + " is unknown";
+    if (u.SlotIndex < -1 || u.SlotIndex >= kSlotCount)
+        return "slot " + number(u.SlotIndex) + " is outside 0..4";
+    if (u.CampName.View() != NoCampName() && !tables.CampKnown(u.CampName.View()))
+        return "camp " + u.CampName.Str() + " is unknown";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckSavedUnits(const std::vector<TButaiRec>& units,
+                                           const TUnitCheckTables& tables) {
     auto which = [&](size_t i) {
         return "unit " + std::to_string(i) + " (" + units[i].Name.Str() + ")";
     };
@@ -59,45 +122,24 @@ std::optional<std::string> CheckSavedUnits(const std::vector<TButaiRec>& units) 
     std::vector<int> cargo(units.size(), 0);
     for (size_t i = 0; i < units.size(); ++i) {
         const TButaiRec& u = units[i];
-        if (ArmsRecAt(u.ArmsIndex) == nullptr) {
-            return which(i) + ": arms index " + std::to_string(u.ArmsIndex) +
+        if (auto problem = CheckUnitFields(u, tables)) return which(i) + ": " + *problem;
+        if (u.CarrierId == -1) continue;
+        auto carrier = position_of_id.find(u.CarrierId);
+        if (carrier == position_of_id.end() || carrier->second == i) {
+            return which(i) + ": carrier id " + std::to_string(u.CarrierId) +
+                   " names no other unit";
+        }
+        carrier_of[i] = carrier->second;
+        // The carrier may come later in the list, before its own arms are checked.
+        const TButaiRec& c = units[carrier->second];
+        const TArmsRec* carrier_arms = tables.ArmsAt(c.ArmsIndex);
+        if (carrier_arms == nullptr) {
+            return which(carrier->second) + ": arms index " + std::to_string(c.ArmsIndex) +
                    " is outside the table";
         }
-        if (u.TransportForm < kTransportNone || u.TransportForm > kTransportAircraft) {
-            return which(i) + ": unknown transport form " + std::to_string(u.TransportForm);
-        }
-        if (u.TransportForm != kTransportNone && ArmsRecAt(u.SavedArmsIndex) == nullptr) {
-            return which(i) + ": saved arms index " + std::to_string(u.SavedArmsIndex) +
-                   " is outside the table";
-        }
-        if (u.CarrierId != -1) {
-            auto carrier = position_of_id.find(u.CarrierId);
-            if (carrier == position_of_id.end() || carrier->second == i) {
-                return which(i) + ": carrier id " + std::to_string(u.CarrierId) +
-                       " names no other unit";
-            }
-            carrier_of[i] = carrier->second;
-            const TButaiRec& c = units[carrier->second];
-            // The carrier may come later in the list, before its own arms are checked.
-            const TArmsRec* carrier_arms = ArmsRecAt(c.ArmsIndex);
-            if (carrier_arms == nullptr) {
-                return which(carrier->second) + ": arms index " + std::to_string(c.ArmsIndex) +
-                       " is outside the table";
-            }
-            const int places = std::clamp(carrier_arms->CarryCapacity, 0, kCarriedCount);
-            if (++cargo[carrier->second] > places) {
-                return which(i) + ": its carrier has only " + std::to_string(places) + " places";
-            }
-            continue;
-        }
-        if (u.AreaName.View() == ExitAreaName()) continue;
-        if (FindArea(u.AreaName.View()) < 0)
-            return which(i) + ": area " + u.AreaName.Str() + " is unknown";
-        if (u.SlotIndex < 0 || u.SlotIndex >= kSlotCount) {
-            return which(i) + ": slot " + std::to_string(u.SlotIndex) + " is outside 0..4";
-        }
-        if (u.CampName.View() != NoCampName() && FindCamp(u.CampName.View()) < 0) {
-            return which(i) + ": camp " + u.CampName.Str() + " is unknown";
+        const int places = std::clamp(carrier_arms->CarryCapacity, 0, kCarriedCount);
+        if (++cargo[carrier->second] > places) {
+            return which(i) + ": its carrier has only " + std::to_string(places) + " places";
         }
     }
     // A carrier chain must end at a unit that is carried by nobody.
@@ -150,16 +192,11 @@ void PlaceOnMap(TWorld& world, TButai& unit) {
     SetCamp(unit, no_camp ? world.CampAt(1) : world.FindCampObj(unit.CampName.View()));
 }
 
-// Puts a carried unit on its carrier (placing the carrier first when it is carried
-// too); `depth` bounds the walk should the chain be damaged after all.
-void PlaceOnCarrier(TButai& unit, const std::unordered_map<int32_t, TButai*>& by_id,
-                    std::unordered_map<TButai*, bool>& placed, size_t depth) {
-    if (placed[&unit] || depth > by_id.size()) return;
-    placed[&unit] = true;
+// Links a carried unit to its carrier; both were placed from their own blocks.
+void LinkToCarrier(TButai& unit, const std::unordered_map<int32_t, TButai*>& by_id) {
     auto found = by_id.find(unit.CarrierId);
     if (found == by_id.end() || found->second == &unit) return;
     TButai& c = *found->second;
-    if (c.CarrierId != -1) PlaceOnCarrier(c, by_id, placed, depth + 1);
     auto place = std::find(c.Carried.begin(), c.Carried.end(), nullptr);
     if (place == c.Carried.end()) {
         LogError("no place left on the carrier of " + unit.Name.Str());
@@ -167,12 +204,6 @@ void PlaceOnCarrier(TButai& unit, const std::unordered_map<int32_t, TButai*>& by
     }
     *place = &unit;
     unit.Carrier = &c;
-    if (c.Area != nullptr && c.Area->Slots[0] != nullptr) {
-        SetBase(unit, c.Area->Slots[0]);
-    } else {
-        SetArea(unit, c.Area);
-    }
-    SetCamp(unit, c.Camp);
     DebugLog(c.Arms->Name.Str() + "(" + std::to_string(c.Id) + ")<" + unit.Arms->Name.Str() + "(" +
              std::to_string(unit.Id) + ")");
 }
@@ -183,17 +214,15 @@ void RestoreUnits(TWorld& world, const std::vector<TButaiRec>& units) {
     std::unordered_map<int32_t, TButai*> by_id;
     for (const TButaiRec& saved : units) {
         TButai& unit = AdoptUnit(world, saved);
-        ++NextButaiId;
         by_id.emplace(unit.Id, &unit);
     }
     // Units that were refused by CheckSavedUnits would have no arms: they are
     // left off the map rather than dereferenced.
-    std::unordered_map<TButai*, bool> placed;
     for (TButai* unit : world.AllButai) {
-        if (unit->Arms != nullptr && unit->CarrierId == -1) PlaceOnMap(world, *unit);
+        if (unit->Arms != nullptr) PlaceOnMap(world, *unit);
     }
     for (TButai* unit : world.AllButai) {
-        if (unit->Arms != nullptr && unit->CarrierId != -1) PlaceOnCarrier(*unit, by_id, placed, 0);
+        if (unit->Arms != nullptr && unit->CarrierId != -1) LinkToCarrier(*unit, by_id);
     }
     for (TButai* unit : world.AllButai) {
         if (unit->Arms != nullptr) RestoreTransportForm(*unit);

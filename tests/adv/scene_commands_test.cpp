@@ -202,7 +202,6 @@ TEST_F(CommandTest, SoundCommands) {
     const std::vector<std::pair<int, bool>> music = {{3, true}, {4, false}, {5, true}};
     EXPECT_EQ(host.effects, effects);
     EXPECT_EQ(host.music, music);
-    EXPECT_EQ(SceneState.Music, 5);
 }
 
 TEST_F(CommandTest, LoadSerifKeepsTheListNameForARestoreAndRefusesLongNames) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "script/scene_state.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -245,7 +246,7 @@ TEST_F(ConfigScreen, ARightClickAnywhereClosesWithoutAClickSound) {
 }
 
 TEST_F(ConfigScreen, AChangedMusicVolumeRestartsTheMusicWhenTheScreenCloses) {
-    form->CurrentMusicNo = 3;
+    SceneState.Music = 3;
     Open();
     ClickSprite(screen->PlusButtons[1]);  // from 0: nothing was playing
     EXPECT_EQ(form->Sound->CurBGM(), 0);

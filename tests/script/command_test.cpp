@@ -162,6 +162,22 @@ TEST_F(TAddFixture, AppendingKeepsTheResultsOfEarlierIfs) {
     EXPECT_EQ(h.Vars[3], 0);
 }
 
+TEST(ScriptSavedState, IfResultsOutliveTheNextLoadOfTheScript) {
+    // The main script is loaded again at every event point; an ELSE reached without its
+    // IF in the next pass follows the result the IF left in the last one.
+    TScriptHarness h;
+    h.Vars[1] = 1;
+    h.Load("IF (#1=1)\nTHEN\nINC #2\nELSE\nINC #3\nENDIF\nEND");
+    h.RunToEnd();
+    EXPECT_EQ(h.Vars[2], 1);
+    h.Ends = 0;
+    h.Load("IF (#1=1)\nTHEN\nINC #2\nELSE\nINC #3\nENDIF\nEND");
+    h.Script.ProgramCounter() = 3;  // straight to the ELSE
+    h.RunToEnd();
+    EXPECT_EQ(h.Vars[3], 0);
+    EXPECT_EQ(h.Script.Line(0).CondResult, 1);
+}
+
 TEST(ScriptSavedState, RestoredLineArraysDecideTheBranches) {
     TScriptHarness saved;
     const char* script = "IF (#1=1)\nTHEN\nWAIT\nINC #2\nELSE\nINC #3\nENDIF\nEND";

@@ -15,6 +15,7 @@
 #include "media/log.h"
 #include "media/random.h"
 #include "platform/headless/headless_platform.h"
+#include "script/scene_state.h"
 #include "script/script_vars.h"
 #include "shell/confirm_keys.h"
 #include "shell/screen_registry.h"
@@ -251,6 +252,28 @@ TEST_F(MainFormTest, EveryFrameDrawsVariable1010WithoutTouchingTheGamesGenerator
     EXPECT_GT(values.size(), 1u) << "a new value every frame";
     // However many frames were drawn, the war's next draw is the same.
     EXPECT_EQ(RandomSeed(), game);
+}
+
+TEST_F(MainFormTest, VariableTenTenLeavesTheGamesGeneratorAlone) {
+    Start();
+    SetRandomSeed(77);
+    Iterate(3);
+    EXPECT_EQ(RandomSeed(), 77u);  // a loaded game draws on as the saved one would have
+}
+
+TEST_F(MainFormTest, EveryMusicStartIsTheGamesMusicNumber) {
+    Start();
+    Config[kMusicVolume] = 1000;
+    form->ApplyDisplayMode();
+    form->PlayBGM(7);
+    EXPECT_EQ(SceneState.Music, 7);
+    form->PlayBGMEx(3, false);
+    EXPECT_EQ(SceneState.Music, 3);
+    form->PlayBGM(0);  // stopping starts nothing: the number stays for a restart
+    EXPECT_EQ(SceneState.Music, 3);
+    form->Settings.RestartMusic = true;
+    form->ApplyDisplayMode();
+    EXPECT_EQ(form->CurBGM(), 3);
 }
 
 TEST_F(MainFormTest, ALoopTurnTakesInputThenOneStepThenAFrame) {

@@ -13,6 +13,7 @@
 #include "world/operations.h"
 #include "world/tables.h"
 #include "world/vocabulary.h"
+#include "world/world_checks.h"
 
 namespace {
 
@@ -183,8 +184,6 @@ TEST(DataFiles, RefusedDataTable) {
          "CampData.csv, line 16, column 0: \"Redd\" names no camp of #CAMPINFO"},
         {In("CampData.csv", "Red,50,50", "Rot,50,50"),
          "CampData.csv, line 20, column 0: \"Rot\" names no camp of #CAMPINFO"},
-        {In("CampData.csv", "D06030,BlueCity", "D06030,BlueTown"),
-         "CampData.csv, line 6, column 10: capital \"BlueTown\" names no area of AreaData.csv"},
         {In("InstData.csv", "-1,0,0,0,0,0,0,0,0,0,0,0,-1,-,0,0,0,-",
             "Void,0,0,0,0,0,0,0,0,0,0,0,-1,-,0,0,0,-"),
          "InstData.csv, line 1: the type \"-1\" (empty slot) is missing"},
@@ -192,12 +191,10 @@ TEST(DataFiles, RefusedDataTable) {
          "ButaiData.csv, line 2, column 3: \"Rifle\" names no arms of ArmsData.csv"},
         {In("ButaiData.csv", ",Blue,BlueSea,0,", ",Blue,Atlantis,0,"),
          "ButaiData.csv, line 6, column 20: area \"Atlantis\" names no area of AreaData.csv"},
-        {In("ButaiData.csv", ",Blue,BlueSea,0,", ",Blue,A_EXIT,0,"),
-         "ButaiData.csv, line 6, column 20: area \"A_EXIT\" names no area of AreaData.csv"},
         {In("ButaiData.csv", ",Red,RedCity,0,", ",Red,RedCity,5,"),
-         "ButaiData.csv, line 7, column 21: slot 5 is outside 0..4"},
-        {In("ButaiData.csv", ",Red,RedCity,0,", ",Red,RedCity,-1,"),
-         "ButaiData.csv, line 7, column 21: slot -1 is outside 0..4"},
+         "ButaiData.csv, line 7, column 21: slot 5 is outside -1..4"},
+        {In("ButaiData.csv", ",Red,RedCity,0,", ",Red,RedCity,-2,"),
+         "ButaiData.csv, line 7, column 21: slot -2 is outside -1..4"},
         {[](const std::string& f, std::string& text) {
              if (f != "ArmsData.csv") return;
              ReplaceOnce(text, "海,輸,Transport", "海,駆,Transport");
@@ -207,6 +204,28 @@ TEST(DataFiles, RefusedDataTable) {
          "\"BlueSea\" and needs a transport ship row in ArmsData.csv to travel in"},
     };
     for (const TCase& c : cases) EXPECT_EQ(LoadError(c.edit), c.error);
+}
+
+TEST(DataFiles, DataTheGameAcceptsLoadsWithWarnings) {
+    // A unit off the map, a unit without a base, a capital that names no area.
+    const TEdit edit = [](const std::string& f, std::string& text) {
+        if (f == "ButaiData.csv") {
+            ReplaceOnce(text, ",Blue,BlueSea,0,", ",Blue,A_EXIT,0,");
+            ReplaceOnce(text, ",Red,RedCity,0,", ",Red,RedCity,-1,");
+        }
+        if (f == "CampData.csv") ReplaceOnce(text, "D06030,BlueCity", "D06030,BlueTown");
+    };
+    TWorld world;
+    ASSERT_EQ(LoadError(edit, &world), "");
+    const std::vector<std::string> warnings = WorldWarnings(world);
+    auto warned = [&](const std::string& part) {
+        for (const std::string& w : warnings)
+            if (w.find(part) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(warned("starts off the map")) << ::testing::PrintToString(warnings);
+    EXPECT_TRUE(warned("without a base (slot -1)"));
+    EXPECT_TRUE(warned("its capital BlueTown names no area"));
 }
 
 TEST(DataFiles, UnaffiliatedUnitsNeedCampOne) {
@@ -300,7 +319,7 @@ TEST(DataFiles, AreaInfoNeighboursAreChecked) {
     EXPECT_EQ(with_record([](TAreaRec& r) { r.IslandLinkCount = 99; }),
               "AreaInfo.dat: record 1 (BlueCity), IslandLinkCount 99 is outside 0..13");
     EXPECT_EQ(with_record([](TAreaRec& r) { r.NeighbourIndex[5] = 6; }),
-              "AreaInfo.dat: record 1 (BlueCity), NeighbourIndex[5] 6 is not -1 or an area index "
+              "AreaInfo.dat: record 1 (BlueCity), NeighbourIndex[5] 6 is not an area index "
               "below 6");
     EXPECT_EQ(with_record([](TAreaRec& r) { r.NeighbourNames[1].Set("Nowhere"); }),
               "AreaInfo.dat: record 1 (BlueCity), neighbour 1 \"Nowhere\" names no area of "

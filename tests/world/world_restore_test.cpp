@@ -29,6 +29,8 @@ TEST_F(WorldRestore, UnitsComeBackWhereTheyWere) {
     ASSERT_TRUE(ConvertToAircraftTransport(second));
     const std::vector<TButaiRec> blocks = SavedBlocks(world);
     const int next_id = NextButaiId;
+    const TArea* wing_area = wing.Area;
+    const TInst* wing_base = wing.Base;
 
     RemoveAllUnits(world);
     EXPECT_TRUE(world.AllButai.empty());
@@ -38,14 +40,15 @@ TEST_F(WorldRestore, UnitsComeBackWhereTheyWere) {
     RestoreUnits(world, blocks);
 
     ASSERT_EQ(world.AllButai.size(), blocks.size());
-    EXPECT_EQ(NextButaiId, next_id + static_cast<int>(blocks.size()));
+    EXPECT_EQ(NextButaiId, next_id);  // the running id is the save's, not grown per unit
     TButai& fleet = Unit("1st Fleet");
     TButai& wing_again = Unit("1st Wing");
     EXPECT_EQ(fleet.Carried[0], &wing_again);
     EXPECT_EQ(CarriedCount(fleet), 1);
     EXPECT_EQ(wing_again.Carrier, &fleet);
-    EXPECT_EQ(wing_again.Area, &Area("BlueSea"));
-    EXPECT_EQ(wing_again.Base, Area("BlueSea").Slots[0]);
+    // Cargo comes back where its own block puts it, not moved to its carrier's place.
+    EXPECT_EQ(wing_again.Area, wing_area);
+    EXPECT_EQ(wing_again.Base, wing_base);
     EXPECT_EQ(wing_again.Camp, &Camp("Blue"));
     TButai& transport = Unit("2nd Wing");
     EXPECT_EQ(transport.Arms, &ArmsTable[TransportArmsIndex + 1]);
@@ -75,6 +78,12 @@ TEST_F(WorldRestore, RefusesBlocksTheWorldCannotHold) {
         {"saved arms of cargo", [](auto& b) { b[6].SavedArmsIndex = 999; }},
         {"transport form", [](auto& b) { b[0].TransportForm = 7; }},
         {"slot", [](auto& b) { b[0].SlotIndex = 5; }},
+        {"slot below -1", [](auto& b) { b[0].SlotIndex = -2; }},
+        {"state", [](auto& b) { b[0].State = 8; }},
+        {"morale", [](auto& b) { b[0].Morale = 101; }},
+        {"route step", [](auto& b) { b[0].Route[0] = 999; }},
+        {"route step after its end", [](auto& b) { b[0].Route[1] = 0; }},
+        {"destination", [](auto& b) { b[0].DestArea = 999; }},
         {"area", [](auto& b) { b[0].AreaName.Set("Nowhere"); }},
         {"camp", [](auto& b) { b[0].CampName.Set("Nobody"); }},
         {"duplicate id", [](auto& b) { b[1].Id = b[0].Id; }},

@@ -1,4 +1,4 @@
-#include "adv/scene_state.h"
+#include "script/scene_state.h"
 
 TSceneState SceneState;
 TSavedLineState SavedLineState;

@@ -1,0 +1,38 @@
+#pragma once
+// The demo campaign played through the game as it is assembled, on the headless
+// platform in a game folder of the test's own: scenes are skipped with Ctrl, the
+// strategy mode's dialogs are closed with Space, and the player ends each of its
+// phases until the game is idle in the phase a test wants.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "frontend/save_game.h"
+#include "platform/headless/headless_platform.h"
+#include "shell/main_form.h"
+#include "turn/slg_mode.h"
+#include "world/world_loader.h"
+
+// A game folder with the demo archives and an empty Save/; empty when the demo
+// content was not built.
+std::string MakeDemoGameFolder(const std::string& name);
+
+class TDemoGame {
+  public:
+    // Starts a new game (head 0) or, with `load_file`, restores that save as a load
+    // from the title does.
+    explicit TDemoGame(const std::string& game_dir, const std::string& load_file = "");
+    ~TDemoGame();
+
+    // Plays until the strategy mode waits for the player in `phase` (2 or 4) of
+    // `turn`; false when that does not come within the frame budget.
+    bool PlayUntilIdle(int turn, int phase, int max_frames = 200000);
+    TSLGMode* Slg() const;
+    TSavedGameParts Parts();
+
+    THeadlessPlatform platform;
+    std::unique_ptr<TMainForm> form;
+    TGameWorldSource files;
+};
