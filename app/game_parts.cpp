@@ -13,6 +13,7 @@
 #include "turn/info_phase_entry.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
+#include "turn/slg_saved_game.h"
 #include "turn/slg_scene.h"
 #include "turn/strategy_screen_entry.h"
 
@@ -31,11 +32,14 @@ void InstallScreens() {
     RegisterScreen(TScreen::OpeningScene, CreateOpeningScene);
     RegisterScreen(TScreen::Gallery, [](TMode* owner) { return new TGalleryMode(owner); });
     RegisterScreen(TScreen::Config, [](TMode* owner) { return new TConfigMode(owner); });
+    RegisterScreen(TScreen::SaveScreen, OpenSaveScreen);
+    RegisterScreen(TScreen::LoadScreen, OpenLoadScreen);
 }
 
 void InstallPhaseWork() {
     TSlgPhaseWork& work = SlgPhaseWork();
     work.CreateScene = CreateStrategyScene;
+    work.RestoreGame = RestoreSavedGame;
     work.TakeScriptMessages = TakeSceneMessages;
     work.InfoPhase = InfoPhaseStep;
     work.ComputerProduction = ComputerProductionStep;

@@ -12,6 +12,7 @@
 #include "script/load_slot.h"
 #include "script/script_file_name.h"
 #include "world/objects.h"
+#include "world/operations.h"
 #include "world/tables.h"
 #include "world/vocabulary.h"
 #include "world/world_loader.h"
@@ -265,7 +266,7 @@ std::optional<std::string> CheckSaveImage(const TSaveImage& image, const TWorldD
     if (auto e = CheckLinesAndHistory(image, data)) return e;
     const TUnpackedExtras extras = UnpackSaveExtras(image.GameState, t.AreaCount, t.CampCount);
     if (extras.Error) return extras.Error;
-    return std::nullopt;
+    return CheckCampPlanning(image.Camps, t.CampCount, t.ArmsCount);
 }
 
 TLoadResult StageSave(std::string_view bytes, TWorldFileSource& source,
@@ -273,13 +274,15 @@ TLoadResult StageSave(std::string_view bytes, TWorldFileSource& source,
     staged.Image = NewSaveImage();
     if (auto error = ParseSaveImage(bytes, *staged.Image)) return {TLoadStatus::Refused, *error};
     staged.Data = NewWorldData();
-    if (auto error = LoadWorldData(source, *staged.Data))
+    // The data files are hashed for the scenario digest as they are read.
+    TDigestingSource digesting(source);
+    if (auto error = LoadWorldData(digesting, *staged.Data))
         return {TLoadStatus::Refused, "the game's data cannot be read: " + error->Text()};
     if (auto error = CheckSaveImage(*staged.Image, *staged.Data, source))
         return {TLoadStatus::Refused, *error};
     const TSaveHeader& header = staged.Image->Header;
     if (std::memcmp(header.DigestMark, kDigestMark.data(), kDigestMark.size()) == 0) {
-        const TScenarioDigest digest = ScenarioDigest(source, staged.Image->GameState);
+        const TScenarioDigest digest = digesting.Finish(staged.Image->GameState);
         staged.DigestMatches = std::memcmp(header.Digest, digest.data(), digest.size()) == 0;
     }
     if (!staged.DigestMatches && !accept_changed_scenario) {
@@ -309,6 +312,9 @@ void CommitStagedSave(TStagedSave& staged, TWorld& world) {
     RelinkWorld(world);
     RestoreUnits(world, image.Units);
     NextButaiId = image.GameState.NextButaiId;
+    // Every area's grade, capacities and unit counts follow from what stands in it.
+    for (int i = 0; i < AreaCount; ++i)
+        if (TArea* area = world.AreaAt(i)) RecountArea(*area);
 
     GameStateRec = image.GameState;
     LoadedProgramCounter = image.GameState.ProgramCounter;
@@ -320,6 +326,7 @@ void CommitStagedSave(TStagedSave& staged, TWorld& world) {
     world.TurnHistory.Assign(image.History.data(), image.History.size());
     const TUnpackedExtras extras = UnpackSaveExtras(image.GameState, AreaCount, CampCount);
     ApplySaveExtras(extras.Extras ? *extras.Extras : TSaveExtras{}, world);
+    UnpackCampPlanning(image.Camps, world);
 }
 
 std::optional<std::string> ReadSaveFile(const std::string& path, std::string& bytes) {
@@ -329,20 +336,28 @@ std::optional<std::string> ReadSaveFile(const std::string& path, std::string& by
     return std::nullopt;
 }
 
+namespace {
+
+std::string_view View(const TFileRead& read) {
+    return {reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()};
+}
+
+}  // namespace
+
 TLoadResult LoadGame(const std::string& path, TWorld& world, TWorldFileSource& source,
                      bool accept_changed_scenario) {
-    std::string bytes;
-    if (auto error = ReadSaveFile(path, bytes)) return {TLoadStatus::Refused, *error};
+    const TFileRead read = ReadFileSafely(path, TFileKind::Save);
+    if (!read.Ok()) return {TLoadStatus::Refused, read.error};
     TStagedSave staged;
-    TLoadResult result = StageSave(bytes, source, accept_changed_scenario, staged);
+    TLoadResult result = StageSave(View(read), source, accept_changed_scenario, staged);
     if (result.Status == TLoadStatus::Loaded) CommitStagedSave(staged, world);
     return result;
 }
 
 TLoadResult CheckSaveFile(const std::string& path, TWorldFileSource& source,
                           bool accept_changed_scenario) {
-    std::string bytes;
-    if (auto error = ReadSaveFile(path, bytes)) return {TLoadStatus::Refused, *error};
+    const TFileRead read = ReadFileSafely(path, TFileKind::Save);
+    if (!read.Ok()) return {TLoadStatus::Refused, read.error};
     TStagedSave staged;
-    return StageSave(bytes, source, accept_changed_scenario, staged);
+    return StageSave(View(read), source, accept_changed_scenario, staged);
 }

@@ -117,3 +117,49 @@ TUnpackedExtras UnpackSaveExtras(const TGameStateRec& state, int area_count, int
     }
     return {std::move(extras), std::nullopt};
 }
+
+namespace {
+
+constexpr int32_t kCampPlanningMark = 0x31437654;  // "TvC1"
+
+}  // namespace
+
+void PackCampPlanning(const TWorld& world, std::array<TCampRec, kMaxCamps>& camps) {
+    for (int c = 0; c < CampCount; ++c) {
+        const TCamp* camp = world.CampAt(c);
+        if (camp == nullptr) continue;
+        int32_t* w = camps[size_t(c)].Work15c8;
+        w[0] = kCampPlanningMark;
+        w[1] = camp->FrontCount;
+        w[2] = camp->DevTarget;
+        w[3] = camp->Power;
+        w[4] = camp->AllyBalance;
+        w[5] = camp->PlanSum;
+        w[6] = camp->Threatened;
+    }
+}
+
+void UnpackCampPlanning(const std::array<TCampRec, kMaxCamps>& camps, TWorld& world) {
+    for (int c = 0; c < CampCount; ++c) {
+        TCamp* camp = world.CampAt(c);
+        const int32_t* w = camps[size_t(c)].Work15c8;
+        if (camp == nullptr || w[0] != kCampPlanningMark) continue;
+        camp->FrontCount = w[1];
+        camp->DevTarget = w[2];
+        camp->Power = w[3];
+        camp->AllyBalance = w[4];
+        camp->PlanSum = w[5];
+        camp->Threatened = static_cast<uint8_t>(w[6]);
+    }
+}
+
+std::optional<std::string> CheckCampPlanning(const std::array<TCampRec, kMaxCamps>& camps,
+                                             int camp_count, int arms_count) {
+    for (int c = 0; c < camp_count; ++c) {
+        const int32_t* w = camps[size_t(c)].Work15c8;
+        if (w[0] != kCampPlanningMark) continue;
+        if (w[1] < 0 || w[2] < -1 || w[2] >= arms_count || (w[6] != 0 && w[6] != 1))
+            return "the planning values of camp " + std::to_string(c) + " are damaged";
+    }
+    return std::nullopt;
+}

@@ -13,15 +13,24 @@
 //   264  G × int32  garrison powers
 //   then A × 3 bytes  (firer camp, target camp, value): only entries other than 10
 //
-// A save without the mark (another build) has none of them: the game then goes on
+// The computer camps' planning values that the production planning leaves for the
+// operations planning of the same turn (and the next production) are kept in the
+// camp records' free working bytes (from 0x15c8 on):
+//
+//   0  mark "TvC1"   1 front count   2 development target   3 power
+//   4  ally balance  5 plan sum      6 threatened (0 or 1)
+//
+// A save without the marks (another build) has none of them: the game then goes on
 // from the values of a new game.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "script/game_state.h"
+#include "world/records.h"
 
 class TWorld;
 
@@ -43,6 +52,13 @@ TSaveExtras CaptureSaveExtras(const TWorld& world);
 // Puts them back: the generator, the cold wave, every area's garrison power (areas the
 // save has none for get 0) and the affinity table (10 where the save lists nothing).
 void ApplySaveExtras(const TSaveExtras& extras, TWorld& world);
+
+// The camp planning values into (and out of) the camp records of a save.
+void PackCampPlanning(const TWorld& world, std::array<TCampRec, kMaxCamps>& camps);
+void UnpackCampPlanning(const std::array<TCampRec, kMaxCamps>& camps, TWorld& world);
+// The first camp whose planning values cannot be right, or nullopt.
+std::optional<std::string> CheckCampPlanning(const std::array<TCampRec, kMaxCamps>& camps,
+                                             int camp_count, int arms_count);
 
 // Writes the extras into the free bytes; the reason when they do not fit.
 std::optional<std::string> PackSaveExtras(const TSaveExtras& extras, TGameStateRec& state);

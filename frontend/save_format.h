@@ -42,9 +42,9 @@ constexpr int32_t kSaveVersion1 = 3;
 constexpr int32_t kSaveVersion2 = 1;
 constexpr int32_t kSaveVersion3 = 0;
 
-// The scenario digest in the header's free bytes: a mark, then the SHA-256 of the
-// data and script files the saved game depends on. A save without the mark (written
-// by another build) has no digest to compare.
+// The scenario digest in the header's free bytes: a mark, then a 128-bit hash of the
+// data and script files the saved game depends on (the rest of the field is zero). A
+// save without the mark (written by another build) has no digest to compare.
 constexpr std::array<uint8_t, 4> kDigestMark = {'T', 'v', 'D', '1'};
 using TScenarioDigest = std::array<uint8_t, 32>;
 

@@ -73,6 +73,7 @@ std::optional<std::string> CaptureSaveImage(const TSavedGameParts& parts, TSaveI
     image.Vars = ScriptVars;
     image.Areas = AreaTable;
     image.Camps = CampTable;
+    PackCampPlanning(world, image.Camps);
     image.Arms = ArmsTable;
     image.Insts.clear();
     for (const TInst* inst : world.AllInst) image.Insts.push_back(inst->Rec);

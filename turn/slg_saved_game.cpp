@@ -3,9 +3,15 @@
 #include <memory>
 
 #include "adv/adv_mode.h"
+#include "dialogs/confirm_dlg_mode.h"
+#include "dialogs/dialog_lines.h"
 #include "frontend/load_game.h"
+#include "frontend/save_load_mode.h"
+#include "frontend/save_slots.h"
+#include "media/sjis.h"
 #include "script/load_slot.h"
 #include "script/scene_state.h"
+#include "shell/abmp_sprite.h"
 #include "shell/main_form.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
@@ -25,10 +31,6 @@ TWorldFileSource& SharedGameFiles() {
     files = GameFiles();
     return *files;
 }
-
-struct TInstallRestore {
-    TInstallRestore() { SlgPhaseWork().RestoreGame = RestoreSavedGame; }
-} const kInstallRestore;
 
 }  // namespace
 
@@ -53,4 +55,23 @@ std::optional<std::string> RestoreSavedGame(TSLGMode& slg) {
     // The music of the saved game plays on.
     if (MainForm != nullptr && SceneState.Music != 0) MainForm->PlayBGM(SceneState.Music);
     return std::nullopt;
+}
+
+TMode* OpenSaveScreen(TMode* owner) {
+    auto* slg = dynamic_cast<TSLGMode*>(owner);
+    if (slg == nullptr) return nullptr;
+    if (!SavingAllowed(*slg)) {
+        // A game is saved only where it can be resumed.
+        DialogLines.Clear();
+        DialogLines.Add(SJ("今はセーブできません"));
+        DialogLines.Add("Games are saved in the Prepare and Command phases.");
+        return OpenConfirmDialog(owner, kConfirmOkDlgKind, 0);
+    }
+    if (ThumbBitmap != nullptr && owner->Screen != nullptr)
+        MakeSaveThumbnail(owner->Screen->BackBuffer, *ThumbBitmap);
+    return new TSaveLoadMode(owner, true, SavedGameParts(*slg));
+}
+
+TMode* OpenLoadScreen(TMode* owner) {
+    return new TSaveLoadMode(owner, false);
 }

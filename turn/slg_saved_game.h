@@ -20,3 +20,10 @@ bool SavingAllowed(const TSLGMode& slg);
 // first; the world is replaced only when the whole save is sound). The reason when
 // it cannot, with the world left as it was.
 std::optional<std::string> RestoreSavedGame(TSLGMode& slg);
+
+class TMode;
+// The save screen over the strategy mode (a message instead while saving is not
+// allowed), with the screen shrunk into the map picture; the load screen over any
+// opener.
+TMode* OpenSaveScreen(TMode* owner);
+TMode* OpenLoadScreen(TMode* owner);

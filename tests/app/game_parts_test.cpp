@@ -2,9 +2,7 @@
 // work the game must have is installed, and the assembled game plays turns through
 // its own wiring.
 //
-// A part that is not built yet is listed as expected-missing. Whoever lands it moves
-// its line from kMissingYet to kInstalled (the test fails until they do, so the list
-// always says what the game lacks).
+// Every part is built now: a new one goes into the lists when it lands.
 
 #include "app/game_parts.h"
 
@@ -50,9 +48,6 @@ const TPhaseWorkEntry kInstalled[] = {
     PHASE_WORK(ShowUnitAgain),
     PHASE_WORK(ShowPlanningArea),
     PHASE_WORK(GameMenuAction),
-};
-// Not built yet: move an entry up to kInstalled when its part lands.
-const TPhaseWorkEntry kMissingYet[] = {
     PHASE_WORK(RestoreGame),
 };
 // clang-format on
@@ -70,9 +65,6 @@ const TScreenEntry kScreensInstalled[] = {
     {"OpeningScene", TScreen::OpeningScene},
     {"Gallery", TScreen::Gallery},
     {"Config", TScreen::Config},
-};
-// Not built yet: move an entry up when its screen lands.
-const TScreenEntry kScreensMissingYet[] = {
     {"SaveScreen", TScreen::SaveScreen},
     {"LoadScreen", TScreen::LoadScreen},
 };
@@ -94,9 +86,6 @@ class GameParts : public ::testing::Test {
 TEST_F(GameParts, EveryPhaseWorkTheGameMustHaveIsInstalled) {
     for (const TPhaseWorkEntry& entry : kInstalled)
         EXPECT_TRUE(entry.installed(SlgPhaseWork())) << entry.name << " is not installed";
-    for (const TPhaseWorkEntry& entry : kMissingYet)
-        EXPECT_FALSE(entry.installed(SlgPhaseWork()))
-            << entry.name << " is installed now: move it to kInstalled";
     // Where a new game's data files come from is a test's hook; the game reads its own.
     EXPECT_FALSE(SlgPhaseWork().WorldSource);
 }
@@ -104,9 +93,6 @@ TEST_F(GameParts, EveryPhaseWorkTheGameMustHaveIsInstalled) {
 TEST_F(GameParts, EveryScreenTheGameOpensIsRegistered) {
     for (const TScreenEntry& entry : kScreensInstalled)
         EXPECT_TRUE(ScreenAvailable(entry.screen)) << entry.name << " is not registered";
-    for (const TScreenEntry& entry : kScreensMissingYet)
-        EXPECT_FALSE(ScreenAvailable(entry.screen))
-            << entry.name << " is registered now: move it to kScreensInstalled";
 }
 
 TEST_F(GameParts, TheMainWindowIsHandedTheSettingsStartUp) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "adv/adv_mode.h"
+#include "app/game_parts.h"
 #include "media/log.h"
 #include "script/load_slot.h"
 #include "script/script_vars.h"
@@ -12,8 +13,7 @@
 std::string MakeDemoGameFolder(const std::string& name) {
     const std::filesystem::path demo = TARVEX_GAME_DIR;
     if (!std::filesystem::exists(demo / "Text.nsr")) return "";
-    const std::string dir =
-        testing::TempDir() + "tarvex-" + name + "-" + std::to_string(getpid());
+    const std::string dir = testing::TempDir() + "tarvex-" + name + "-" + std::to_string(getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/Save");
     for (const char* archive : {"Graph.nsr", "Graph2.nsr", "Sound.nsr", "Text.nsr"})
@@ -26,6 +26,7 @@ TDemoGame::TDemoGame(const std::string& game_dir, const std::string& load_file) 
     SetPlatform(&platform);
     TStartOptions options;
     options.GameDir = game_dir;
+    InstallGameParts(options);
     form = std::make_unique<TMainForm>(options);
     form->SelectedHead = 0;
     if (!load_file.empty()) {
@@ -60,13 +61,16 @@ bool TDemoGame::PlayUntilIdle(int turn, int phase, int max_frames) {
     for (int frame = 0; frame < max_frames; ++frame) {
         TMode* current = form->CurMode;
         const std::string name = current != nullptr ? current->ModeName : "";
-        platform.SetShiftState(name == "AdvMode" ? uint32_t{ssCtrl} : 0u);
-        if (name == "InfoDlg" || name == "ConfirmDlg") {
+        if (name == "AdvMode") {
+            // Ctrl runs the text through; Space answers what waits for the reader.
+            platform.PushKey(TInputEvent::Kind::KeyDown, vk::Control);
+            if (frame % 6 == 0) {
+                platform.PushKey(TInputEvent::Kind::KeyDown, vk::Space);
+                platform.PushKey(TInputEvent::Kind::KeyUp, vk::Space);
+            }
+        } else if (name == "InfoDlg" || name == "ConfirmDlg") {
             platform.PushKey(TInputEvent::Kind::KeyDown, vk::Space);
             platform.PushKey(TInputEvent::Kind::KeyUp, vk::Space);
-        } else if (name == "AdvMode" && frame % 8 == 0) {
-            platform.PushMouse(TInputEvent::Kind::MouseDown, 512, 300);
-            platform.PushMouse(TInputEvent::Kind::MouseUp, 512, 300);
         }
         TSLGMode* slg = Slg();
         if (slg != nullptr && current == slg && slg->SlgState == kSlgIdle &&
@@ -79,5 +83,30 @@ bool TDemoGame::PlayUntilIdle(int turn, int phase, int max_frames) {
         platform.Advance(20);
         form->Iterate();
     }
+    TSLGMode* slg = Slg();
+    ADD_FAILURE() << "stuck in " << (form->CurMode ? form->CurMode->ModeName : "no mode")
+                  << ", turn " << ScriptVars[1001] << ", phase " << (slg ? slg->SlgPhase : -999)
+                  << ", state " << (slg ? slg->SlgState : -999);
     return false;
+}
+
+void TDemoGame::Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        platform.Advance(20);
+        form->Iterate();
+    }
+}
+
+void TDemoGame::Click(int x, int y, MouseButton button) {
+    platform.PushMouse(TInputEvent::Kind::MouseMove, x, y);
+    Frames(1);
+    platform.PushMouse(TInputEvent::Kind::MouseDown, x, y, button);
+    platform.PushMouse(TInputEvent::Kind::MouseUp, x, y, button);
+    Frames(1);
+}
+
+void TDemoGame::Key(int key) {
+    platform.PushKey(TInputEvent::Kind::KeyDown, key);
+    platform.PushKey(TInputEvent::Kind::KeyUp, key);
+    Frames(1);
 }

@@ -30,6 +30,12 @@ class TDemoGame {
     // `turn`; false when that does not come within the frame budget.
     bool PlayUntilIdle(int turn, int phase, int max_frames = 200000);
     TSLGMode* Slg() const;
+    // Turns of the game's loop, 20 ms apart.
+    void Frames(int n);
+    // A left (or other) click at a place, a click on a sprite, a key pressed.
+    void Click(int x, int y, MouseButton button = MouseButton::Left);
+    void ClickSprite(const TModeSprite* sprite) { Click(sprite->X + 4, sprite->Y + 4); }
+    void Key(int key);
     TSavedGameParts Parts();
 
     THeadlessPlatform platform;

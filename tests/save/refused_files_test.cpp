@@ -116,6 +116,7 @@ TEST_F(RefusedFiles, ContentsOutsideTheirRange) {
         {"units that carry each other",
          [](TSaveImage& i) {
              for (TArmsRec& arms : i.Arms) arms.CarryCapacity = 1;
+             for (TButaiRec& unit : i.Units) unit.CarrierId = -1;
              i.Units[0].CarrierId = i.Units[1].Id;
              i.Units[1].CarrierId = i.Units[0].Id;
          },
