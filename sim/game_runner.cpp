@@ -19,6 +19,7 @@
 #include "shell/mode_sprite.h"
 #include "sim/war_standing.h"
 #include "turn/slg_mode.h"
+#include "turn/slg_saved_game.h"
 #include "turn/turn_rules.h"
 #include "world/tables.h"
 
@@ -167,9 +168,19 @@ TGameResult TGameRunner::Play() {
         TStanding standing;
         std::string watchdog;
 
+        bool saved = false;
         form.OnStepBegin = [&](int message) {
             step_ran = true;
             step_phase = slg != nullptr ? slg->SlgPhase : 0;
+            // The Prepare phase is about to begin: the game stands as a player idle in it
+            // would find it (the computer ends the phase within this step).
+            if (message == WM_PHASESTEP && step_phase == kPhasePrepare && game_ == 1 && !saved &&
+                options_.SaveAtTurn == ScriptVars[kVarTurn] && slg != nullptr) {
+                saved = true;
+                if (auto error = SaveGame(SavedGameParts(*slg), options_.SaveAtPath, nullptr))
+                    std::fprintf(stderr, "tarvex-sim: the save at turn %d failed: %s\n",
+                                 options_.SaveAtTurn, error->c_str());
+            }
             if (message == WM_PHASESTEP && step_phase != watched_phase) {
                 watched_phase = step_phase;
                 steps_in_phase = 0;

@@ -4,7 +4,8 @@
 
 const char* const kSimUsage =
     "usage: tarvex-sim [--game DIR] [--turns N] [--seed S] [--games G] [--player CAMP]\n"
-    "                  [--out FILE.jsonl] [--chart FILE.png] [--timing] [--compose]\n";
+    "                  [--out FILE.jsonl] [--chart FILE.png] [--timing] [--compose]\n"
+    "                  [--save-at TURN FILE]\n";
 
 namespace {
 
@@ -36,6 +37,18 @@ std::optional<TSimOptions> ParseSimOptions(const std::vector<std::string>& args,
         }
         const std::string& value = args[++i];
         bool ok = true;
+        if (arg == "--save-at") {
+            if (i + 1 >= args.size()) {
+                error = "--save-at needs a turn and a file";
+                return std::nullopt;
+            }
+            if (!ParseNumber(value, o.SaveAtTurn, 1)) {
+                error = "--save-at needs a turn of 1 or more, not '" + value + "'";
+                return std::nullopt;
+            }
+            o.SaveAtPath = args[++i];
+            continue;
+        }
         if (arg == "--game")
             o.GameDir = value;
         else if (arg == "--turns")

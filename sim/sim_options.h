@@ -4,7 +4,10 @@
 //
 //   tarvex-sim [--game DIR] [--turns N] [--seed S] [--games G] [--player CAMP]
 //              [--out FILE.jsonl] [--chart FILE.png] [--timing] [--compose]
+//              [--save-at TURN FILE]
 //
+// --save-at writes the first game as the Prepare phase of TURN begins, through the
+// game's own SaveGame, to FILE: a save as a player idle in that phase would make.
 // CAMP is a camp's index or its name (UTF-8). --compose draws every frame as the
 // game would; without it no frame is drawn, which changes nothing but the speed.
 
@@ -24,7 +27,8 @@ struct TSimOptions {
     std::string ChartPath;  // empty: no chart
     bool Timing = false;
     bool ComposeFrames = false;
-
+    int SaveAtTurn = 0;      // 0: no save
+    std::string SaveAtPath;  // where that save goes
     // Watchdogs: a game that exceeds one of these has hung.
     int MaxStepsPerPhase = 100000;
     int MaxBattlesPerPhase = 2000;

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     if (!options.OutPath.empty()) options.OutPath = fs::absolute(options.OutPath).string();
     if (!options.ChartPath.empty()) options.ChartPath = fs::absolute(options.ChartPath).string();
+    if (!options.SaveAtPath.empty()) options.SaveAtPath = fs::absolute(options.SaveAtPath).string();
     return RunReportingErrors([&] {
         SetErrorLogFile("");
         TSimSandbox sandbox(options.GameDir, error);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/load_game.h"
+#include "frontend/save_format.h"
 #include "media/log.h"
 #include "media/sjis.h"
 #include "sim/area_chart.h"
@@ -68,6 +70,20 @@ TEST_F(SimRunner, TheSameSeedGivesTheSameLinesWhetherOrNotFramesAreDrawn) {
     EXPECT_EQ(blind.Lines.size(), blind.Result.MajorAreasByTurn.size() + 1);
 }
 
+TEST_F(SimRunner, SaveAtWritesTheGameAsThePreparePhaseOfThatTurnBegins) {
+    TSimOptions options;
+    options.Turns = 3;
+    options.SaveAtTurn = 2;
+    options.SaveAtPath = sandbox->Path() + "/Save/Tarvex000.sav";
+    Play(options, 7);
+    std::string bytes;
+    ASSERT_FALSE(ReadSaveFile(options.SaveAtPath, bytes));
+    auto image = NewSaveImage();
+    ASSERT_FALSE(ParseSaveImage(bytes, *image));
+    EXPECT_EQ(image->Vars[1001], 2);  // the turn
+    EXPECT_EQ(image->Vars[1002], 1);  // the event point before the Prepare phase
+}
+
 TEST_F(SimRunner, TimingAddsTheMillisecondsOfEveryPhase) {
     TSimOptions options;
     options.Turns = 1;
@@ -126,12 +142,18 @@ TEST(SimOptions, ReadsTheCommandLineAndRejectsWhatItCannotRead) {
     EXPECT_EQ(o->Player, "ドイツ");
     EXPECT_TRUE(o->Timing);
     EXPECT_FALSE(o->ComposeFrames);
+    const auto save = ParseSimOptions({"--save-at", "5", "x.sav"}, error);
+    ASSERT_TRUE(save) << error;
+    EXPECT_EQ(save->SaveAtTurn, 5);
+    EXPECT_EQ(save->SaveAtPath, "x.sav");
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--turns", "0"},
                                                {"--games", "x"},
                                                {"--seed", "-1"},
                                                {"--seed", "4294967296"},
                                                {"--chart"},
+                                               {"--save-at", "3"},
+                                               {"--save-at", "0", "x.sav"},
                                                {"--fly", "1"},
                                                {"stray"}}) {
         error.clear();
