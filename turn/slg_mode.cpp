@@ -198,15 +198,20 @@ void TSLGMode::StartUp() {
 
 void TSLGMode::WorldReady() {
     const bool restoring = LoadSlot != 0;
-    if (SlgPhaseWork().LoadScreen) SlgPhaseWork().LoadScreen(*this);
+    // A restored game's screen opens on the saved player's capital, with the buttons of
+    // the phase it resumes in.
     if (restoring) {
         PlayerCamp = World.CampAt(ScriptVars[kVarPlayerCampIndex]);
+        if (AutoPlay) PlayerCamp = World.CampAt(0);
+    }
+    if (SlgPhaseWork().LoadScreen) SlgPhaseWork().LoadScreen(*this);
+    if (restoring) {
         SlgPhase = EventPoint() + 1;
-        SetPhasePictures(SlgPhase);
-        Refresh();
         SlgState = kSlgIdle;
         PhaseButtonEnabled = ToolButtonsEnabled =
             SlgPhase == kPhasePrepare || SlgPhase == kPhaseCommand;
+        SetPhasePictures(SlgPhase);
+        Refresh();
     } else {
         SlgState = kSlgFirstTurn;
     }
