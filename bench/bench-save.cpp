@@ -61,7 +61,7 @@ int main() {
         }
         save_ms = std::min(save_ms, Milliseconds(start));
         start = TClock::now();
-        const TLoadResult result = LoadGame(path, world, source, false);
+        const TLoadResult result = LoadGame(path, world, nullptr, source, false);
         if (result.Status != TLoadStatus::Loaded) {
             std::fprintf(stderr, "load failed: %s\n", result.Message.c_str());
             return 1;

@@ -7,6 +7,7 @@
 #include "frontend/save_digest.h"
 #include "frontend/save_extras.h"
 #include "frontend/saved_game_vars.h"
+#include "media/memory_stream.h"
 #include "media/resource_error.h"
 #include "platform/common/safe_file.h"
 #include "script/load_slot.h"
@@ -292,7 +293,7 @@ TLoadResult StageSave(std::string_view bytes, TWorldFileSource& source,
     return {TLoadStatus::Loaded, ""};
 }
 
-void CommitStagedSave(TStagedSave& staged, TWorld& world) {
+void CommitStagedSave(TStagedSave& staged, TWorld& world, TMemoryStream* history) {
     TSaveImage& image = *staged.Image;
     CommitWorldTables(*staged.Data);
     SetUpNewWorld(world, *staged.Data);
@@ -323,7 +324,7 @@ void CommitStagedSave(TStagedSave& staged, TWorld& world) {
     ScriptVars = image.Vars;
     std::copy(image.CondResults.begin(), image.CondResults.end(), SavedLineState.CondResult);
     std::copy(image.IfLines.begin(), image.IfLines.end(), SavedLineState.IfLine);
-    world.TurnHistory.Assign(image.History.data(), image.History.size());
+    if (history != nullptr) history->Assign(image.History.data(), image.History.size());
     const TUnpackedExtras extras = UnpackSaveExtras(image.GameState, AreaCount, CampCount);
     ApplySaveExtras(extras.Extras ? *extras.Extras : TSaveExtras{}, world);
     UnpackCampPlanning(image.Camps, world);
@@ -344,13 +345,13 @@ std::string_view View(const TFileRead& read) {
 
 }  // namespace
 
-TLoadResult LoadGame(const std::string& path, TWorld& world, TWorldFileSource& source,
-                     bool accept_changed_scenario) {
+TLoadResult LoadGame(const std::string& path, TWorld& world, TMemoryStream* history,
+                     TWorldFileSource& source, bool accept_changed_scenario) {
     const TFileRead read = ReadFileSafely(path, TFileKind::Save);
     if (!read.Ok()) return {TLoadStatus::Refused, read.error};
     TStagedSave staged;
     TLoadResult result = StageSave(View(read), source, accept_changed_scenario, staged);
-    if (result.Status == TLoadStatus::Loaded) CommitStagedSave(staged, world);
+    if (result.Status == TLoadStatus::Loaded) CommitStagedSave(staged, world, history);
     return result;
 }
 

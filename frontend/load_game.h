@@ -16,6 +16,7 @@
 #include "world/data_files.h"
 
 class TWorld;
+class TMemoryStream;
 class TWorldFileSource;
 
 enum class TLoadStatus {
@@ -45,13 +46,14 @@ TLoadResult StageSave(std::string_view bytes, TWorldFileSource& source,
 std::optional<std::string> CheckSaveImage(const TSaveImage& image, const TWorldData& data,
                                           TWorldFileSource& source);
 
-// Replaces the records, the script state and the world with a staged save. The
-// program counter comes back lowered by one (never below 0).
-void CommitStagedSave(TStagedSave& staged, TWorld& world);
+// Replaces the records, the script state, the world and the turn history (when one is
+// given) with a staged save. The program counter comes back lowered by one (never
+// below 0).
+void CommitStagedSave(TStagedSave& staged, TWorld& world, TMemoryStream* history);
 
-// The whole load of the file at `path` into `world`.
-TLoadResult LoadGame(const std::string& path, TWorld& world, TWorldFileSource& source,
-                     bool accept_changed_scenario);
+// The whole load of the file at `path` into `world` and `history`.
+TLoadResult LoadGame(const std::string& path, TWorld& world, TMemoryStream* history,
+                     TWorldFileSource& source, bool accept_changed_scenario);
 // The same without changing anything: whether the save would load.
 TLoadResult CheckSaveFile(const std::string& path, TWorldFileSource& source,
                           bool accept_changed_scenario);

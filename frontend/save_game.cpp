@@ -5,11 +5,13 @@
 #include <ctime>
 #include <filesystem>
 #include <span>
+#include <unordered_map>
 
 #include "frontend/save_digest.h"
 #include "frontend/save_extras.h"
 #include "frontend/saved_game_vars.h"
 #include "media/log.h"
+#include "media/memory_stream.h"
 #include "media/picture_writer.h"
 #include "media/sjis.h"
 #include "platform/common/safe_file.h"
@@ -78,7 +80,25 @@ std::optional<std::string> CaptureSaveImage(const TSavedGameParts& parts, TSaveI
     image.Insts.clear();
     for (const TInst* inst : world.AllInst) image.Insts.push_back(inst->Rec);
     image.Units.clear();
-    for (const TButai* unit : world.AllButai) image.Units.push_back(unit->Saved());
+    std::unordered_map<const TButai*, std::pair<int32_t, int32_t>> places;
+    for (const TInst* inst : world.AllInst)
+        for (size_t i = 0; i < inst->Units.size(); ++i)
+            places[inst->Units[i]].first = static_cast<int32_t>(i);
+    for (const TButai* unit : world.AllButai)
+        for (size_t p = 0; p < unit->Carried.size(); ++p)
+            if (unit->Carried[p] != nullptr)
+                places[unit->Carried[p]].second = static_cast<int32_t>(p);
+    for (const TButai* unit : world.AllButai) {
+        TButaiRec saved = unit->Saved();
+        auto found = places.find(unit);
+        saved.BaseListPlace = -1;
+        saved.CarriedPlace = -1;
+        if (found != places.end()) {
+            if (unit->Base != nullptr) saved.BaseListPlace = found->second.first;
+            if (unit->Carrier != nullptr) saved.CarriedPlace = found->second.second;
+        }
+        image.Units.push_back(saved);
+    }
     if (parts.Script != nullptr) {
         parts.Script->CopyLineState(image.CondResults.data(), image.IfLines.data());
     } else {
@@ -87,11 +107,12 @@ std::optional<std::string> CaptureSaveImage(const TSavedGameParts& parts, TSaveI
         std::copy(std::begin(SavedLineState.IfLine), std::end(SavedLineState.IfLine),
                   image.IfLines.begin());
     }
-    const std::vector<uint8_t>& history = world.TurnHistory.Bytes();
-    image.History.assign(
-        history.begin(),
-        history.begin() + static_cast<std::ptrdiff_t>(history.size() / kSaveHistoryRecordSize *
-                                                      kSaveHistoryRecordSize));
+    image.History.clear();
+    if (parts.History != nullptr) {
+        const std::vector<uint8_t>& history = parts.History->Bytes();
+        const size_t whole = history.size() / kSaveHistoryRecordSize * kSaveHistoryRecordSize;
+        image.History.assign(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(whole));
+    }
     return std::nullopt;
 }
 

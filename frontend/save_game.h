@@ -15,6 +15,7 @@ class TWorld;
 class TXcript;
 class TWorldFileSource;
 class TABitmap;
+class TMemoryStream;
 
 // What of the running game the save needs besides the program-wide records.
 struct TSavedGameParts {
@@ -24,6 +25,8 @@ struct TSavedGameParts {
     const TXcript* Script = nullptr;
     // Where the data and script files come from, for the scenario digest.
     TWorldFileSource* Files = nullptr;
+    // The turn history (none: the save holds no history).
+    const TMemoryStream* History = nullptr;
 };
 
 // The local time of saving, "yyyy/mm/dd hh:mm:ss"; tests and tools set a fixed one.

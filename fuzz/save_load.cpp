@@ -12,6 +12,7 @@
 #include "frontend/load_game.h"
 #include "frontend/save_game.h"
 #include "fuzz/world_fuzz_world.h"
+#include "media/memory_stream.h"
 #include "script/script_vars.h"
 #include "world/tables.h"
 
@@ -69,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     TWorld world;
-    CommitStagedSave(staged, world);
+    TMemoryStream history;
+    CommitStagedSave(staged, world, &history);
     world_fuzz::Exercise(world, /*everyUnitPlaced=*/false);
     return 0;
 }

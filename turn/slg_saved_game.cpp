@@ -39,6 +39,7 @@ TSavedGameParts SavedGameParts(TSLGMode& slg) {
     parts.World = &slg.World;
     if (auto* scene = dynamic_cast<TAdvMode*>(slg.Scene)) parts.Script = scene->Script.get();
     parts.Files = &SharedGameFiles();
+    parts.History = &slg.History;
     return parts;
 }
 
@@ -49,7 +50,8 @@ bool SavingAllowed(const TSLGMode& slg) {
 
 std::optional<std::string> RestoreSavedGame(TSLGMode& slg) {
     std::unique_ptr<TWorldFileSource> files = GameFiles();
-    const TLoadResult result = LoadGame(LoadFileName, slg.World, *files, LoadChangedScenario);
+    const TLoadResult result =
+        LoadGame(LoadFileName, slg.World, &slg.History, *files, LoadChangedScenario);
     LoadChangedScenario = false;
     if (result.Status != TLoadStatus::Loaded) return result.Message;
     // The music of the saved game plays on.

@@ -48,7 +48,6 @@ void TWorld::Clear() {
         delete camp;
         camp = nullptr;
     }
-    TurnHistory.Clear();
 }
 
 TArea* TWorld::AreaAt(int index) const {

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "media/memory_stream.h"
 #include "world/records.h"
 
 class TSLGMode;  // the strategy mode that owns the world
@@ -164,9 +163,6 @@ class TWorld {
     std::array<TCamp*, kMaxCamps> CampObjects{};
     TButaiList AllButai;  // every unit, owned
     TInstList AllInst;    // every installation, owned
-    // The turn history: one record per turn, turn t at (t - 1) × 213 bytes (written at
-    // the end of every turn, saved with the game).
-    TMemoryStream TurnHistory;
 
     // Safe access: nullptr outside the tables' counts.
     TArea* AreaAt(int index) const;

@@ -353,7 +353,12 @@ struct TButaiRec {
     // game keeps them.
     int32_t AttackExp;
     int32_t DefenseExp;
-    uint8_t Raw280[52];
+    // Where the unit stood in its installation's unit list and in its carrier's places
+    // when the game was saved (-1: none), so that a loaded game meets its units in the
+    // order the saved one did.
+    int32_t BaseListPlace;
+    int32_t CarriedPlace;
+    uint8_t Raw288[44];
     int32_t UnitRef3;
     int32_t Route[kRouteLength];
     int32_t UnitTail[3];  // UnitTail[2]: the slot a unit in state 6 attacks
@@ -390,6 +395,8 @@ static_assert(TARVEX_UNIT_OFFSET(ConflictKey) == 264);
 static_assert(TARVEX_UNIT_OFFSET(Prototype) == 268);
 static_assert(TARVEX_UNIT_OFFSET(AttackExp) == 272);
 static_assert(TARVEX_UNIT_OFFSET(DefenseExp) == 276);
+static_assert(TARVEX_UNIT_OFFSET(BaseListPlace) == 280);
+static_assert(TARVEX_UNIT_OFFSET(CarriedPlace) == 284);
 static_assert(TARVEX_UNIT_OFFSET(UnitRef3) == 332);
 static_assert(TARVEX_UNIT_OFFSET(Route) == 336);
 static_assert(TARVEX_UNIT_OFFSET(UnitTail) == 736);

@@ -1,6 +1,7 @@
 #include "world/world_restore.h"
 
 #include <algorithm>
+#include <climits>
 #include <unordered_map>
 
 #include "media/log.h"
@@ -193,11 +194,19 @@ void PlaceOnMap(TWorld& world, TButai& unit) {
 }
 
 // Links a carried unit to its carrier; both were placed from their own blocks.
-void LinkToCarrier(TButai& unit, const std::unordered_map<int32_t, TButai*>& by_id) {
+// The unit takes the place it had on its carrier when it was saved; `saved_place_only`
+// links only units whose place is free, the others go to the first free place after.
+void LinkToCarrier(TButai& unit, const std::unordered_map<int32_t, TButai*>& by_id,
+                   bool saved_place_only) {
+    if (unit.Carrier != nullptr) return;
     auto found = by_id.find(unit.CarrierId);
     if (found == by_id.end() || found->second == &unit) return;
     TButai& c = *found->second;
-    auto place = std::find(c.Carried.begin(), c.Carried.end(), nullptr);
+    const int saved = unit.CarriedPlace;
+    const bool free = saved >= 0 && saved < kCarriedCount && c.Carried[size_t(saved)] == nullptr;
+    if (saved_place_only && !free) return;
+    auto place =
+        free ? c.Carried.begin() + saved : std::find(c.Carried.begin(), c.Carried.end(), nullptr);
     if (place == c.Carried.end()) {
         LogError("no place left on the carrier of " + unit.Name.Str());
         return;
@@ -221,8 +230,21 @@ void RestoreUnits(TWorld& world, const std::vector<TButaiRec>& units) {
     for (TButai* unit : world.AllButai) {
         if (unit->Arms != nullptr) PlaceOnMap(world, *unit);
     }
-    for (TButai* unit : world.AllButai) {
-        if (unit->Arms != nullptr && unit->CarrierId != -1) LinkToCarrier(*unit, by_id);
+    // Each installation lists its units in the order the saved game had them.
+    for (TInst* inst : world.AllInst) {
+        std::stable_sort(inst->Units.begin(), inst->Units.end(),
+                         [](const TButai* a, const TButai* b) {
+                             auto key = [](const TButai* u) {
+                                 return u->BaseListPlace < 0 ? INT32_MAX : u->BaseListPlace;
+                             };
+                             return key(a) < key(b);
+                         });
+    }
+    for (bool saved_place_only : {true, false}) {
+        for (TButai* unit : world.AllButai) {
+            if (unit->Arms != nullptr && unit->CarrierId != -1)
+                LinkToCarrier(*unit, by_id, saved_place_only);
+        }
     }
     for (TButai* unit : world.AllButai) {
         if (unit->Arms != nullptr) RestoreTransportForm(*unit);

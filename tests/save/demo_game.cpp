@@ -54,6 +54,7 @@ TSavedGameParts TDemoGame::Parts() {
     if (auto* scene = slg != nullptr ? dynamic_cast<TAdvMode*>(slg->Scene) : nullptr)
         parts.Script = scene->Script.get();
     parts.Files = &files;
+    parts.History = slg != nullptr ? &slg->History : nullptr;
     return parts;
 }
 

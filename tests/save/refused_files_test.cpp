@@ -41,7 +41,8 @@ class RefusedFiles : public ::testing::Test {
                        const std::string& reason) {
         const std::string path = dir + "/Save/Tarvex001.sav";
         Write(path, bytes);
-        const TLoadResult result = LoadGame(path, game->Slg()->World, game->files, false);
+        const TLoadResult result =
+            LoadGame(path, game->Slg()->World, &game->Slg()->History, game->files, false);
         EXPECT_EQ(result.Status, TLoadStatus::Refused) << what;
         EXPECT_NE(result.Message.find(reason), std::string::npos)
             << what << ": \"" << result.Message << "\" does not say \"" << reason << "\"";
@@ -65,11 +66,12 @@ TEST_F(RefusedFiles, TruncatedOrMisSizedFiles) {
         {100, "too short"},
         {kSaveInstsOffset + 10, "too short"},
         {kSaveFixedSize + 1, "truncated"},
-        {good.size() - 1, "truncated"},
     };
     for (const auto& [size, reason] : cuts)
         ExpectRefused("cut at " + std::to_string(size), good.substr(0, size), reason);
     ExpectRefused("five bytes more", good + "12345", "does not fit its counts");
+    ExpectRefused("a byte less", good.substr(0, good.size() - 1),
+                  game->Slg()->History.Empty() ? "truncated" : "does not fit its counts");
     ExpectRefused("a history record more than turns played",
                   good + std::string(kSaveHistoryRecordSize * 3, '\0'), "more turns");
 }
@@ -134,7 +136,7 @@ TEST_F(RefusedFiles, AChangedScenarioLoadsOnlyWhenThePlayerAccepts) {
     TLoadResult result = CheckSaveFile(path, game->files, false);
     EXPECT_EQ(result.Status, TLoadStatus::ScenarioChanged);
     EXPECT_EQ(Bytes(*game), before);
-    result = LoadGame(path, game->Slg()->World, game->files, true);
+    result = LoadGame(path, game->Slg()->World, &game->Slg()->History, game->files, true);
     EXPECT_EQ(result.Status, TLoadStatus::Loaded) << result.Message;
 }
 

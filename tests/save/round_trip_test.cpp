@@ -5,6 +5,7 @@
 
 #include "frontend/load_game.h"
 #include "frontend/save_game.h"
+#include "media/memory_stream.h"
 #include "script/load_slot.h"
 #include "script/script_vars.h"
 #include "tests/save/demo_game.h"
@@ -42,17 +43,19 @@ TEST(SaveRoundTrip, TenTurnsOfTheDemoSaveLoadAndSaveAgainToTheSameBytes) {
     const std::string bytes = Read(first);
     const TWorld& world = game.Slg()->World;
     EXPECT_EQ(bytes.size(), SaveFileSize(world.AllInst.size(), world.AllButai.size(),
-                                         world.TurnHistory.Size() / kSaveHistoryRecordSize));
+                                         game.Slg()->History.Size() / kSaveHistoryRecordSize));
 
     // Loaded into a world of its own and saved from there, the game is the same.
     TWorld loaded;
     TGameWorldSource files;
-    const TLoadResult result = LoadGame(first, loaded, files, false);
+    TMemoryStream history;
+    const TLoadResult result = LoadGame(first, loaded, &history, files, false);
     ASSERT_EQ(result.Status, TLoadStatus::Loaded) << result.Message;
     LoadSlot = 1;  // the restore is pending: no script command has finished since
     TSavedGameParts parts;
     parts.World = &loaded;
     parts.Files = &files;
+    parts.History = &history;
     ASSERT_FALSE(SaveGame(parts, second, nullptr));
     LoadSlot = 0;
     ExpectSameApartFromTime(bytes, Read(second));
