@@ -1,5 +1,6 @@
 #include "app/game_parts.h"
 
+#include "dialogs/player_notice.h"
 #include "frontend/config_mode.h"
 #include "frontend/gallery_mode.h"
 #include "frontend/game_menu_mode.h"
@@ -7,6 +8,7 @@
 #include "frontend/sel_head_mode.h"
 #include "frontend/settings_startup.h"
 #include "frontend/title_mode.h"
+#include "media/sjis.h"
 #include "shell/main_form.h"
 #include "shell/screen_registry.h"
 #include "turn/computer_factions.h"
@@ -58,4 +60,8 @@ void InstallGameParts(TStartOptions& options) {
     InstallScreens();
     InstallPhaseWork();
     options.Settings = GameSettingsStartup();
+    options.ReportScreenshotFailure = [](const std::string& error) {
+        PostNotice(
+            FileFailureNotice(Utf8ToSjis("スクリーンショットを保存できませんでした"), error));
+    };
 }

@@ -80,7 +80,9 @@ bool IsBackgroundMode(const std::string& name) {
 
 }  // namespace
 
-TMainForm::TMainForm(const TStartOptions& options) : settings_startup_(options.Settings) {
+TMainForm::TMainForm(const TStartOptions& options)
+    : settings_startup_(options.Settings),
+      report_screenshot_failure_(options.ReportScreenshotFailure) {
     // The window with the product title (the caption height is a constant here). The
     // Ogg Vorbis decoder is linked into the program, so there is nothing to load.
     if (!Platform().OpenWindow(kProductTitle, kScreenWidth, kScreenHeight))
@@ -561,6 +563,7 @@ void TMainForm::SaveScreenshot() {
     }
     if (path.empty()) error = std::string("cannot create ") + kScreenshotFolder;
     LogError("screenshot not saved: " + Utf8ToSjis(error));
+    if (report_screenshot_failure_) report_screenshot_failure_(error);
     notice_->Show(Utf8ToSjis("スクリーンショットを保存できませんでした: " + error),
                   Platform().Ticks());
 }

@@ -68,6 +68,11 @@ struct TSettingsStartup {
     std::function<void()> Shutdown;
 };
 
+// A file the player asked for could not be written (a screenshot): the game tells
+// the player in a message dialog at the next screen that can show one. Set by
+// InstallGameParts; unset, the window's notice line is all the player sees.
+using TWriteFailureReport = std::function<void(const std::string& utf8_error)>;
+
 struct TStartOptions {
     std::vector<std::string> Args;  // the command line without the program name
     std::string GameDir = ".";      // the game folder: archives, loose folders, Save/
@@ -75,6 +80,7 @@ struct TStartOptions {
     // the loose folders looked up first are here (empty: the game folder).
     std::string UserDir;
     TSettingsStartup Settings;
+    TWriteFailureReport ReportScreenshotFailure;
 };
 
 class TMainForm : public TModeForm {
@@ -190,6 +196,7 @@ class TMainForm : public TModeForm {
     void Guarded(const std::function<void()>& work);
 
     TSettingsStartup settings_startup_;
+    TWriteFailureReport report_screenshot_failure_;
     std::deque<int> steps_;
     bool active_ = true;
     bool closed_ = false;

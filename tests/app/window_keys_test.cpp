@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/game_parts.h"
+#include "dialogs/player_notice.h"
 #include "frontend/config_file.h"
 #include "media/log.h"
 #include "media/picture_decoder.h"
@@ -118,6 +119,29 @@ TEST_F(WindowKeys, FullScreenAndScreenshotKeysWorkOnTheTitle) {
     shots = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator("Save/shots")) ++shots;
     EXPECT_EQ(shots, 3);
+}
+
+TEST_F(WindowKeys, AScreenshotThatCannotBeWrittenIsToldToThePlayer) {
+    // A file where the screenshot folder should be: the shot cannot be written.
+    fs::create_directories("Save");
+    std::ofstream("Save/shots") << "in the way";
+    TMainForm form(options_);
+    Frames(form, 10);
+    Key(form, vk::F(12));
+    EXPECT_TRUE(form.Notice().Visible());
+    ASSERT_TRUE(NoticePosted()) << "a message dialog follows at the next screen that can show it";
+    // The title's menu shows it once it is up.
+    for (int i = 0; i < 400 && NoticePosted(); ++i) {
+        platform_.Advance(100);
+        if (i % 20 == 0) {  // past the logos and the opening scene
+            platform_.PushMouse(TInputEvent::Kind::MouseDown, 5, 5, MouseButton::Right);
+            platform_.PushMouse(TInputEvent::Kind::MouseUp, 5, 5, MouseButton::Right);
+        }
+        form.Iterate();
+    }
+    EXPECT_FALSE(NoticePosted());
+    ASSERT_NE(form.CurMode, nullptr);
+    EXPECT_EQ(form.CurMode->ModeName, "ConfirmDlg");
 }
 
 TEST_F(WindowKeys, ClosingAsksDuringAGameAndAtTheTitleClosesAtOnce) {
