@@ -224,7 +224,8 @@ void TSLGMode::ShowMessages(const std::vector<std::string>& lines, int32_t conte
     DialogLines.Clear();
     for (const std::string& line : lines) DialogLines.Add(line);
     SlgState = kSlgChild;
-    OpenConfirmDialog(this, kConfirmOkDlgKind, context);
+    // The reports collected in the Info phase are read one a page.
+    OpenConfirmDialog(this, kConfirmOkDlgKind, context, context == kMsgAdvanceAndStep);
 }
 
 void TSLGMode::ShowEndOfGame() {

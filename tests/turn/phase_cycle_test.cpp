@@ -344,6 +344,17 @@ TEST_F(PhaseCycle, ScriptMessagesComeBeforeSurrenders) {
     EXPECT_EQ(DialogLines[1], "Red" + SJ("は降伏しました。"));
 }
 
+TEST_F(PhaseCycle, InfoPhaseReportsAreReadOneAPage) {
+    AutoPlay = true;
+    StartGame();
+    ASSERT_TRUE(RunUntil([&] { return Slg()->SlgState == kSlgIdle; }));
+    Slg()->InfoMessages = {"first report", "second report"};
+    Slg()->InfoDialogHandOver();
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_TRUE(Dialog()->OneLinePage);
+    EXPECT_EQ(Dialog()->DlgContext, kMsgAdvanceAndStep);
+}
+
 TEST_F(PhaseCycle, GameClearedAsksWhetherToPlayOn) {
     AutoPlay = true;
     script = [](TMode&) {
