@@ -19,11 +19,11 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
 
 
-def parse_layers(specs):
+def parse_layers(entries):
     """Answers {folder: set of folders it stands on directly} and {path prefix: folder}."""
     below, prefixes = {}, {}
-    for spec in specs:
-        names, _, deps = spec.partition(":")
+    for entry in entries:
+        names, _, deps = entry.partition(":")
         parts = names.split("+")
         folder = parts[0]
         below[folder] = {d for d in deps.split(",") if d}
@@ -132,7 +132,7 @@ def check(root, below, prefixes):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", required=True, help="the source tree")
-    parser.add_argument("--layer", action="append", default=[], metavar="SPEC",
+    parser.add_argument("--layer", action="append", default=[], metavar="ENTRY",
                         help='a folder and what it stands on: "folder[+sub...]:below,below"')
     args = parser.parse_args()
     below, prefixes = parse_layers(args.layer)
