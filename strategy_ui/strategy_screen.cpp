@@ -128,6 +128,8 @@ void TStrategyScreen::Load() {
     }
     MiniMapOverlay = mode.AddSprite(new TModeSprite, mode.LoadImage("KWA_MapMini_ol.bmp"), 0, 0, 1,
                                     255, false, false);
+    // Each area the computer considers is painted on a fresh copy of the mini map.
+    mini_map_ = *MiniMapOverlay->Picture;
     AreaHighlight = mode.AddSprite(new TModeSprite, mode.Images.Add(LoadPictureFile("Mask023.jpg")),
                                    0, 0, 1, 255, false, false);
     AreaHighlight->ClipRect = viewport;

@@ -177,3 +177,31 @@ TEST_F(StrategyScreenTest, AUnitIsOrderedToAReachableAreaAndNotToAnUnreachableOn
 }
 
 }  // namespace
+
+namespace {
+
+// While the computer plans, the map gives way to the mini map with the area it
+// considers filled in its owner's colour; afterwards the map is back.
+TEST_F(StrategyScreenTest, ThePlanningViewShowsTheMiniMapWithTheConsideredArea) {
+    if (!HaveDemo()) GTEST_SKIP() << "no demo content built";
+    ASSERT_TRUE(PlayTo(2));
+    TArea* berlin = Capital();
+    ASSERT_NE(berlin, nullptr);
+    TStrategyScreen& screen = Screen();
+    const TABitmap before = *screen.MiniMapOverlay->Picture;
+    ASSERT_FALSE(before.Empty());
+    screen.ShowPlanningArea(berlin->Index);
+    const TABitmap& shown = *screen.MiniMapOverlay->Picture;
+    EXPECT_TRUE(screen.MiniMapOverlay->Visible);
+    EXPECT_FALSE(screen.MapSprite->Visible);
+    ASSERT_EQ(shown.Width(), before.Width());
+    ASSERT_EQ(shown.Height(), before.Height());
+    const TAreaRec& rec = *berlin->Rec;
+    EXPECT_EQ(shown.Pixel(rec.MapX2 + 1, rec.MapY2 + 1) & 0xFFFFFF,
+              ColorFromRgbValue(static_cast<uint32_t>(berlin->Owner->Rec->Colour)) & 0xFFFFFF);
+    screen.ShowPlanningArea(-1);
+    EXPECT_FALSE(screen.MiniMapOverlay->Visible);
+    EXPECT_TRUE(screen.MapSprite->Visible);
+}
+
+}  // namespace
