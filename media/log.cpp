@@ -16,6 +16,7 @@ struct LogState {
     bool debug = false;
     bool errors_to_stderr = true;
     std::string error_file = "Save/tarvex.log";
+    std::FILE* debug_file = nullptr;  // where the developer log goes instead of stderr
     std::deque<std::string> recent;
 };
 
@@ -24,11 +25,15 @@ LogState& State() {
     return state;
 }
 
-void WriteStderr(std::string_view prefix, std::string_view sjis) {
+void WriteLine(std::FILE* to, std::string_view prefix, std::string_view sjis) {
     std::string line(prefix);
     line += SjisToUtf8(sjis);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fwrite(line.data(), 1, line.size(), to);
+}
+
+void WriteStderr(std::string_view prefix, std::string_view sjis) {
+    WriteLine(stderr, prefix, sjis);
 }
 
 // The log is never written through a link, and a FIFO planted in its place cannot
@@ -50,7 +55,8 @@ void DebugLog(std::string_view text) {
     const bool error = text.substr(0, 4) == "Err:";
     // A fault is seen even when the log file cannot be written (a full or read-only
     // folder).
-    if (s.debug || (error && s.errors_to_stderr)) WriteStderr("", text);
+    if (s.debug_file) WriteLine(s.debug_file, "", text);
+    if ((s.debug && !s.debug_file) || (error && s.errors_to_stderr)) WriteStderr("", text);
     if (s.recent.size() == kRecentLogLines) s.recent.pop_front();
     s.recent.emplace_back(text);
     if (error && !s.error_file.empty()) AppendToErrorFile(s.error_file, text);
@@ -59,7 +65,7 @@ void DebugLog(std::string_view text) {
 void DebugCaption(std::string_view text) {
     LogState& s = State();
     std::lock_guard guard(s.lock);
-    if (s.debug) WriteStderr("[caption] ", text);
+    if (s.debug) WriteLine(s.debug_file ? s.debug_file : stderr, "[caption] ", text);
 }
 
 void DebugLabel(std::string_view name, std::string_view text) {
@@ -69,7 +75,7 @@ void DebugLabel(std::string_view name, std::string_view text) {
     std::string prefix = "[";
     prefix += name;
     prefix += "] ";
-    WriteStderr(prefix, text);
+    WriteLine(s.debug_file ? s.debug_file : stderr, prefix, text);
 }
 
 void LogError(std::string_view text) {
@@ -82,6 +88,15 @@ void SetDebugLogEnabled(bool enabled) {
     LogState& s = State();
     std::lock_guard guard(s.lock);
     s.debug = enabled;
+}
+
+bool SetDebugLogFile(const std::string& path) {
+    LogState& s = State();
+    std::lock_guard guard(s.lock);
+    if (s.debug_file) std::fclose(s.debug_file);
+    s.debug_file = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+    s.debug = s.debug_file != nullptr;
+    return path.empty() || s.debug_file;
 }
 
 bool DebugLogEnabled() {

@@ -29,6 +29,11 @@ std::vector<std::string> RecentDebugLog();
 // Set up by the main window from the command line.
 void SetDebugLogEnabled(bool enabled);
 bool DebugLogEnabled();
+// Sends the developer log to the file at Path (UTF-8, truncated first) instead of
+// standard error, and turns it on; an empty path closes the file and turns it off.
+// False when the file cannot be opened. A runner of whole games uses it, whose own
+// report goes to standard error.
+bool SetDebugLogFile(const std::string& path);
 // Where "Err:" lines are appended; the folder is created on the first such line.
 // An empty path turns the file off (tests that provoke errors on purpose use it).
 void SetErrorLogFile(std::string path);

@@ -5,7 +5,7 @@
 const char* const kSimUsage =
     "usage: tarvex-sim [--game DIR] [--turns N] [--seed S] [--games G] [--player CAMP]\n"
     "                  [--out FILE.jsonl] [--chart FILE.png] [--timing] [--compose]\n"
-    "                  [--save-at TURN FILE]\n";
+    "                  [--save-at TURN FILE] [--log FILE]\n";
 
 namespace {
 
@@ -63,6 +63,8 @@ std::optional<TSimOptions> ParseSimOptions(const std::vector<std::string>& args,
             o.OutPath = value;
         else if (arg == "--chart")
             o.ChartPath = value;
+        else if (arg == "--log")
+            o.LogPath = value;
         else {
             error = "unknown argument " + arg;
             return std::nullopt;

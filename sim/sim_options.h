@@ -4,12 +4,13 @@
 //
 //   tarvex-sim [--game DIR] [--turns N] [--seed S] [--games G] [--player CAMP]
 //              [--out FILE.jsonl] [--chart FILE.png] [--timing] [--compose]
-//              [--save-at TURN FILE]
+//              [--save-at TURN FILE] [--log FILE]
 //
 // --save-at writes the first game as the Prepare phase of TURN begins, through the
 // game's own SaveGame, to FILE: a save as a player idle in that phase would make.
 // CAMP is a camp's index or its name (UTF-8). --compose draws every frame as the
 // game would; without it no frame is drawn, which changes nothing but the speed.
+// --log writes the developer log (UTF-8), as "-debug" shows it, to FILE.
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,7 @@ struct TSimOptions {
     int PlayerHead = 1;     // the player-selection choice: camp 2 + this (set from Player)
     std::string OutPath;    // empty: the JSON lines go to standard output
     std::string ChartPath;  // empty: no chart
+    std::string LogPath;    // empty: no developer log
     bool Timing = false;
     bool ComposeFrames = false;
     int SaveAtTurn = 0;      // 0: no save

@@ -71,8 +71,13 @@ int main(int argc, char** argv) {
     if (!options.OutPath.empty()) options.OutPath = fs::absolute(options.OutPath).string();
     if (!options.ChartPath.empty()) options.ChartPath = fs::absolute(options.ChartPath).string();
     if (!options.SaveAtPath.empty()) options.SaveAtPath = fs::absolute(options.SaveAtPath).string();
+    if (!options.LogPath.empty()) options.LogPath = fs::absolute(options.LogPath).string();
     return RunReportingErrors([&] {
         SetErrorLogFile("");
+        if (!options.LogPath.empty() && !SetDebugLogFile(options.LogPath)) {
+            std::fprintf(stderr, "tarvex-sim: cannot write %s\n", options.LogPath.c_str());
+            return 2;
+        }
         TSimSandbox sandbox(options.GameDir, error);
         if (!error.empty() || !sandbox.Enter()) {
             std::fprintf(stderr, "tarvex-sim: %s\n",

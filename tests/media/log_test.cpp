@@ -57,6 +57,24 @@ TEST_F(LogTest, ErrorLinesGoToStandardErrorAlways) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Err:once\nprogress\n");
 }
 
+// A runner that reports on standard error keeps the developer log apart in a file;
+// faults still show on standard error too.
+TEST_F(LogTest, TheDeveloperLogCanGoToAFileOfItsOwn) {
+    const std::string file = dir + "/dev.log";
+    ASSERT_TRUE(SetDebugLogFile(file));
+    EXPECT_TRUE(DebugLogEnabled());
+    testing::internal::CaptureStderr();
+    DebugLog("\x8d\x55\x8c\x82");  // 攻撃 in Shift-JIS
+    LogError("fault");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Err:fault\n");
+    ASSERT_TRUE(SetDebugLogFile(""));
+    EXPECT_FALSE(DebugLogEnabled());
+    DebugLog("after");
+    EXPECT_EQ(Get(file), "攻撃\nErr:fault\n");
+    EXPECT_FALSE(SetDebugLogFile(dir + "/no/such/folder/dev.log"));
+    EXPECT_FALSE(DebugLogEnabled());
+}
+
 TEST_F(LogTest, TheLogFileIsNeverWrittenThroughALinkOrAFifo) {
     const std::string outside = dir + "/outside.txt";
     std::ofstream(outside) << "keep";

@@ -130,10 +130,10 @@ TEST_F(SimRunner, TheBattleWatchdogCountsTheBattlesOfOnePhaseNotOfTheGame) {
 
 TEST(SimOptions, ReadsTheCommandLineAndRejectsWhatItCannotRead) {
     std::string error;
-    const auto o =
-        ParseSimOptions({"--game", "g", "--turns", "40", "--seed", "4294967295", "--games", "20",
-                         "--player", "ドイツ", "--out", "a.jsonl", "--chart", "a.png", "--timing"},
-                        error);
+    const auto o = ParseSimOptions(
+        {"--game", "g", "--turns", "40", "--seed", "4294967295", "--games", "20", "--player",
+         "ドイツ", "--out", "a.jsonl", "--chart", "a.png", "--timing", "--log", "dev.log"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->GameDir, "g");
     EXPECT_EQ(o->Turns, 40);
@@ -142,6 +142,7 @@ TEST(SimOptions, ReadsTheCommandLineAndRejectsWhatItCannotRead) {
     EXPECT_EQ(o->Player, "ドイツ");
     EXPECT_TRUE(o->Timing);
     EXPECT_FALSE(o->ComposeFrames);
+    EXPECT_EQ(o->LogPath, "dev.log");
     const auto save = ParseSimOptions({"--save-at", "5", "x.sav"}, error);
     ASSERT_TRUE(save) << error;
     EXPECT_EQ(save->SaveAtTurn, 5);
@@ -152,6 +153,7 @@ TEST(SimOptions, ReadsTheCommandLineAndRejectsWhatItCannotRead) {
                                                {"--seed", "-1"},
                                                {"--seed", "4294967296"},
                                                {"--chart"},
+                                               {"--log"},
                                                {"--save-at", "3"},
                                                {"--save-at", "0", "x.sav"},
                                                {"--fly", "1"},
