@@ -86,19 +86,3 @@ void EconomyTest::TearDown() {
     DialogLines.Clear();
     TTurnTest::TearDown();
 }
-
-void EconomyTest::Frame() {
-    form->FrameTick(nullptr, 0);
-    form->CollectGarbage();
-}
-
-void EconomyTest::Click(int x, int y, MouseButton button) {
-    form->MouseMoveHandler(nullptr, 0, x, y);
-    form->CollectGarbage();
-    Frame();
-    form->MouseDownHandler(nullptr, button, 0, x, y);
-    form->CollectGarbage();
-    form->MouseUpHandler(nullptr, button, 0, x, y);
-    form->CollectGarbage();
-    Frame();
-}

@@ -11,20 +11,17 @@
 #include "shell/mode_form.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/support/turn_fixture.h"
+#include "tests/support/window_test.h"
 
-class EconomyTest : public TTurnTest {
+class EconomyTest : public TWindowTest<TModeForm, TTurnTest> {
   public:
     void SetUp() override;
     void TearDown() override;
 
-    void Frame();
-    void Click(int x, int y, MouseButton button = MouseButton::Left);
     void ClickSprite(const TModeSprite* sprite) { Click(sprite->X + 4, sprite->Y + 4); }
     void RightClick() { Click(4, 4, MouseButton::Right); }
     TCampRec& Stocks() { return *PlayerCamp->Rec; }
 
-    THeadlessPlatform platform;
-    std::unique_ptr<TModeForm> form;
     TRecordingMode* opener = nullptr;
     std::vector<int> sounds;
 };

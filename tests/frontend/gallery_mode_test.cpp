@@ -20,6 +20,7 @@
 #include "platform/headless/headless_platform.h"
 #include "shell/main_form.h"
 #include "shell/screen_registry.h"
+#include "tests/support/window_test.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::string CGListText() {
            "Second\n#END\n";
 }
 
-class GalleryScreen : public ::testing::Test {
+class GalleryScreen : public TWindowTest<TMainForm> {
   protected:
     GalleryScreen() {
         dir = std::filesystem::temp_directory_path() /
@@ -103,20 +104,6 @@ class GalleryScreen : public ::testing::Test {
         Frame();
         return gallery;
     }
-    void Frame() {
-        form->FrameTick(nullptr, 0);
-        form->CollectGarbage();
-    }
-    void Click(int x, int y, MouseButton b = MouseButton::Left) {
-        form->MouseMoveHandler(nullptr, 0, x, y);
-        form->CollectGarbage();
-        Frame();
-        form->MouseDownHandler(nullptr, b, 0, x, y);
-        form->CollectGarbage();
-        form->MouseUpHandler(nullptr, b, 0, x, y);
-        form->CollectGarbage();
-        Frame();
-    }
     void ClickSprite(const TModeSprite* sprite, MouseButton b = MouseButton::Left) {
         Click(sprite->X + sprite->Picture->Width() / 2, sprite->Y + sprite->Picture->Height() / 2,
               b);
@@ -126,9 +113,7 @@ class GalleryScreen : public ::testing::Test {
     }
     static bool Near(uint8_t a, uint8_t b) { return a + 6 >= b && b + 6 >= a; }
 
-    THeadlessPlatform platform;
     std::filesystem::path dir;
-    std::unique_ptr<TMainForm> form;
     TMode* parent = nullptr;
     TGalleryMode* gallery = nullptr;
 };

@@ -22,8 +22,9 @@
 #include "platform/headless/headless_platform.h"
 #include "script/read_labels.h"
 #include "shell/main_form.h"
+#include "tests/support/window_test.h"
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public TWindowTest<TMainForm> {
   protected:
     SettingsTest() {
         dir = std::filesystem::temp_directory_path() /
@@ -77,30 +78,6 @@ class SettingsTest : public ::testing::Test {
         return lines;
     }
 
-    // --- driving the window as the loop does ---
-    void Frame() {
-        form->FrameTick(nullptr, 0);
-        form->CollectGarbage();
-    }
-    void Move(int x, int y) {
-        form->MouseMoveHandler(nullptr, 0, x, y);
-        form->CollectGarbage();
-    }
-    void Down(int x, int y, MouseButton b = MouseButton::Left) {
-        form->MouseDownHandler(nullptr, b, 0, x, y);
-        form->CollectGarbage();
-    }
-    void Up(int x, int y, MouseButton b = MouseButton::Left) {
-        form->MouseUpHandler(nullptr, b, 0, x, y);
-        form->CollectGarbage();
-    }
-    void Click(int x, int y, MouseButton b = MouseButton::Left) {
-        Move(x, y);
-        Frame();
-        Down(x, y, b);
-        Up(x, y, b);
-        Frame();
-    }
     void ClickSprite(const TModeSprite* sprite) { Click(sprite->X + 3, sprite->Y + 3); }
 
     // Stand-in picture sizes (a strip's size is that of its four cells together).
@@ -114,9 +91,7 @@ class SettingsTest : public ::testing::Test {
         return sizes;
     }
 
-    THeadlessPlatform platform;
     std::filesystem::path dir;
-    std::unique_ptr<TMainForm> form;
 
   private:
     void WritePictures() const {

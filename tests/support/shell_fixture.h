@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/headless/headless_platform.h"
 #include "shell/mode_form.h"
+#include "tests/support/window_test.h"
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public TWindowTest<TModeForm> {
   protected:
     ShellTest() {
         SetPlatform(&platform);
@@ -20,31 +22,6 @@ class ShellTest : public ::testing::Test {
         SkipEffects = false;
     }
 
-    void Frame() {
-        form->FrameTick(nullptr, 0);
-        form->CollectGarbage();
-    }
-    void Move(int x, int y) {
-        form->MouseMoveHandler(nullptr, 0, x, y);
-        form->CollectGarbage();
-    }
-    void Down(int x, int y, MouseButton b = MouseButton::Left) {
-        form->MouseDownHandler(nullptr, b, 0, x, y);
-        form->CollectGarbage();
-    }
-    void Up(int x, int y, MouseButton b = MouseButton::Left) {
-        form->MouseUpHandler(nullptr, b, 0, x, y);
-        form->CollectGarbage();
-    }
-    // A click as a person makes it: the pointer arrives, a frame finds what is under
-    // it, the button goes down and up, and a frame runs.
-    void Click(int x, int y, MouseButton b = MouseButton::Left) {
-        Move(x, y);
-        Frame();
-        Down(x, y, b);
-        Up(x, y, b);
-        Frame();
-    }
     void Wait(uint32_t ms) { platform.Advance(ms); }
 
     // A solid picture owned by the test.
@@ -54,8 +31,6 @@ class ShellTest : public ::testing::Test {
         return pictures.back().get();
     }
 
-    THeadlessPlatform platform;
-    std::unique_ptr<TModeForm> form;
     std::vector<std::unique_ptr<TABitmap>> pictures;
 };
 
