@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,19 @@ TEST_F(SimRunner, TheSameSeedGivesTheSameLinesWhetherOrNotFramesAreDrawn) {
         << blind.Lines.front();
     EXPECT_NE(blind.Lines.back().find("\"end\":"), std::string::npos);
     EXPECT_EQ(blind.Lines.size(), blind.Result.MajorAreasByTurn.size() + 1);
+}
+
+// The demo's scenes and data act on the real world here: a script that names an area,
+// a camp or a free slot the world does not have logs a fault the player never sees.
+TEST_F(SimRunner, TheDemosFirstTurnsLogNoFaults) {
+    const std::string log = sandbox->Path() + "/faults.log";
+    SetErrorLogFile(log);
+    TSimOptions options;
+    options.Turns = 4;
+    Play(options, 3);
+    SetErrorLogFile("");
+    std::ifstream file(log, std::ios::binary);
+    EXPECT_EQ(SjisToUtf8(std::string(std::istreambuf_iterator<char>(file), {})), "");
 }
 
 TEST_F(SimRunner, SaveAtWritesTheGameAsThePreparePhaseOfThatTurnBegins) {
