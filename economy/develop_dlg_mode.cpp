@@ -23,7 +23,7 @@ constexpr int kStartX = 360, kStartY = 376;
 }  // namespace
 
 TDevelopDlgMode::TDevelopDlgMode(TMode* owner, TCamp& camp, int area, int slot)
-    : TEconomyDlgMode(owner), Camp(camp), AreaIndex(area), SlotIndex(slot) {
+    : TArmsListDlgMode(owner), Camp(camp), AreaIndex(area), SlotIndex(slot) {
     ModeName = "DevelopDlgMode";
     ResultBase = kDevelopDlgResult;
 }
@@ -35,28 +35,22 @@ TInst* TDevelopDlgMode::Inst() const {
 }
 
 void TDevelopDlgMode::Build() {
-    candidates_ = DevelopmentCandidates(Camp);
     AddDimmer();
     dialog_ = AddPicture("Dlg_Develop.jpg", kDialogX, kDialogY, kZ);
     detail_ = AddPicture("Dlg_ArmsDetail.jpg", dialog_->X + kDetailDX, dialog_->Y, kZ);
-    int row_height = kRowStep;
-    for (int r = 0; r < kRows; ++r) {
-        TModeSprite* row = AddPicture("DlPnl_ArmsItem2.png", dialog_->X + kRowsX,
-                                      dialog_->Y + kRowsY + kRowStep * r, kZ + 1);
-        row->Tag = r;
-        row->OnClick = [this, r](TModeSprite*) { ClickRow(r); };
-        rows_[static_cast<size_t>(r)] = row;
-        if (row->Picture != nullptr) row_height = row->Picture->Height();
-    }
-    const int row_width = rows_[0]->Picture != nullptr ? rows_[0]->Picture->Width() : 286;
-    scroll_.Build(*this, dialog_->X + kRowsX + row_width + 1, dialog_->Y + kRowsY,
-                  kRowStep * (kRows - 1) + row_height, kZ + 2, "ScBtn_LineDvl.png", kRows,
-                  [this] { DrawRows(); });
-    scroll_.SetCount(static_cast<int>(candidates_.size()));
+    BuildList(DevelopmentCandidates(Camp), {.RowPicture = "DlPnl_ArmsItem2.png",
+                                            .X = dialog_->X + kRowsX,
+                                            .Y = dialog_->Y + kRowsY,
+                                            .Step = kRowStep,
+                                            .Rows = kRows,
+                                            .RowZ = kZ + 1,
+                                            .DefaultRowWidth = 286,
+                                            .BarGap = 1,
+                                            .BarZ = kZ + 2,
+                                            .Track = "ScBtn_LineDvl.png"});
     start_ = AddButton("Btn_DevStart.jpg", dialog_->X + kStartX, dialog_->Y + kStartY, kZ + 2);
     start_->OnClick = [this](TModeSprite*) { Start(); };
     Enable(start_, false);
-    DrawRows();
 }
 
 bool TDevelopDlgMode::CanStart() const {
@@ -65,27 +59,15 @@ bool TDevelopDlgMode::CanStart() const {
            CanStartDevelopment(*Camp.Rec, *arms);
 }
 
-void TDevelopDlgMode::DrawRows() {
-    for (int r = 0; r < kRows; ++r) {
-        TModeSprite* row = rows_[static_cast<size_t>(r)];
-        Reload(row, "DlPnl_ArmsItem2.png");
-        const int index = scroll_.First() + r;
-        if (row->Picture == nullptr || index >= static_cast<int>(candidates_.size())) continue;
-        const TArmsRec& arms =
-            ArmsTable[static_cast<size_t>(candidates_[static_cast<size_t>(index)])];
-        const bool affordable = Camp.Rec != nullptr && CanStartDevelopment(*Camp.Rec, arms);
-        const TFont font = DialogFont(12, affordable ? kRowTextColour : kUnaffordableColour);
-        TABitmap& p = *row->Picture;
-        DrawTextSharp(p, 24, 6, KindName(arms.Kind), font);
-        DrawTextSharp(p, 84, 6, DisplayName(arms.Name.View()), font);
-        char cost[16];
-        std::snprintf(cost, sizeof cost, "%5d", arms.DevCost);
-        DrawTextSharp(p, 254, 6, cost, font);
-        if (arms.Index == shown_arms_) {
-            DrawFrame(p, 0, 0, MakePixel(200, 40, 40), p.Height() - 1, p.Width() - 1);
-        }
-    }
-    Changed();
+void TDevelopDlgMode::DrawRow(TABitmap& row, const TArmsRec& arms, int) {
+    const bool affordable = Camp.Rec != nullptr && CanStartDevelopment(*Camp.Rec, arms);
+    const TFont font = DialogFont(12, affordable ? kRowTextColour : kUnaffordableColour);
+    DrawTextSharp(row, 24, 6, KindName(arms.Kind), font);
+    DrawTextSharp(row, 84, 6, DisplayName(arms.Name.View()), font);
+    char cost[16];
+    std::snprintf(cost, sizeof cost, "%5d", arms.DevCost);
+    DrawTextSharp(row, 254, 6, cost, font);
+    if (arms.Index == shown_arms_) FrameRow(row);
 }
 
 void TDevelopDlgMode::DrawChartAndDetail() {
@@ -112,9 +94,9 @@ void TDevelopDlgMode::DrawChartAndDetail() {
 }
 
 void TDevelopDlgMode::ClickRow(int r) {
-    const int index = scroll_.First() + r;
-    if (index < 0 || index >= static_cast<int>(candidates_.size())) return;
-    shown_arms_ = candidates_[static_cast<size_t>(index)];
+    const int entry = EntryOfRow(r);
+    if (entry < 0) return;
+    shown_arms_ = Candidates()[static_cast<size_t>(entry)];
     DrawChartAndDetail();
     DrawRows();
     Enable(start_, CanStart());
@@ -126,29 +108,6 @@ void TDevelopDlgMode::Start() {
     if (!CanStart() || inst == nullptr || State == kStateFinished) return;
     StartDevelopment(Camp, *inst, shown_arms_);
     Close();
-}
-
-void TDevelopDlgMode::MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
-    TEconomyDlgMode::MouseMove(Sender, Shift, X, Y);
-    scroll_.MouseMove(Y);
-}
-
-void TDevelopDlgMode::MouseUp(TObject* Sender, MouseButton Button, TShiftState Shift, int X,
-                              int Y) {
-    TEconomyDlgMode::MouseUp(Sender, Button, Shift, X, Y);
-    if (Button == MouseButton::Left) scroll_.MouseUp();
-}
-
-void TDevelopDlgMode::MouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos,
-                                   bool& Handled) {
-    TEconomyDlgMode::MouseWheelUp(Sender, Shift, MousePos, Handled);
-    scroll_.Step(-1);
-}
-
-void TDevelopDlgMode::MouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos,
-                                     bool& Handled) {
-    TEconomyDlgMode::MouseWheelDown(Sender, Shift, MousePos, Handled);
-    scroll_.Step(1);
 }
 
 TDevelopDlgMode* OpenDevelopDialog(TMode& opener, TCamp& camp, TInst& inst) {

@@ -1,5 +1,7 @@
 #include "economy/product_dlg_mode.h"
 
+#include <utility>
+
 #include "dialogs/dialog_lines.h"
 #include "economy/economy_rules.h"
 #include "media/stg_bitmap.h"
@@ -23,7 +25,7 @@ TArmsRec* ArmsOf(int index) {
 
 }  // namespace
 
-TProductDlgMode::TProductDlgMode(TMode* owner, TInst& inst) : TEconomyDlgMode(owner), Inst(inst) {
+TProductDlgMode::TProductDlgMode(TMode* owner, TInst& inst) : TArmsListDlgMode(owner), Inst(inst) {
     ModeName = "ProductDlgMode";
     ResultBase = kProductDlgResult;
 }
@@ -34,9 +36,6 @@ TCampRec* TProductDlgMode::Stocks() const {
 }
 
 void TProductDlgMode::Build() {
-    if (Inst.Area != nullptr && Inst.Area->Owner != nullptr) {
-        candidates_ = ProductionCandidates(*Inst.Area->Owner, Inst);
-    }
     slots_ = ProductionSlots(Inst);
 
     AddDimmer();
@@ -59,25 +58,24 @@ void TProductDlgMode::Build() {
         icon->ColorKey = true;  // icons are cut out by the key colour or their mask
         icons_.push_back(icon);
     }
-    int row_height = kRowStep;
-    for (int r = 0; r < kRows; ++r) {
-        TModeSprite* row = AddPicture("DlPnl_ArmsItem.png", dialog_x_ + kRowsX,
-                                      dialog_y_ + kRowsY + kRowStep * r, kZ + 1);
-        row->Tag = r;
-        row->OnClick = [this, r](TModeSprite*) { ClickRow(r); };
-        rows_[static_cast<size_t>(r)] = row;
-        if (row->Picture != nullptr) row_height = row->Picture->Height();
+    std::vector<int> candidates;
+    if (Inst.Area != nullptr && Inst.Area->Owner != nullptr) {
+        candidates = ProductionCandidates(*Inst.Area->Owner, Inst);
     }
-    const int row_width = rows_[0]->Picture != nullptr ? rows_[0]->Picture->Width() : 280;
-    scroll_.Build(*this, dialog_x_ + kRowsX + row_width + 2, dialog_y_ + kRowsY,
-                  kRowStep * (kRows - 1) + row_height, kZ + 1, "ScBtn_LinePrd.png", kRows,
-                  [this] { DrawRows(); });
-    scroll_.SetCount(static_cast<int>(candidates_.size()));
+    BuildList(std::move(candidates), {.RowPicture = "DlPnl_ArmsItem.png",
+                                      .X = dialog_x_ + kRowsX,
+                                      .Y = dialog_y_ + kRowsY,
+                                      .Step = kRowStep,
+                                      .Rows = kRows,
+                                      .RowZ = kZ + 1,
+                                      .DefaultRowWidth = 280,
+                                      .BarGap = 2,
+                                      .BarZ = kZ + 1,
+                                      .Track = "ScBtn_LinePrd.png"});
     start_ = AddButton("Btn_PrdStart.jpg", dialog_x_ + kStartX, dialog_y_ + kStartY, kZ + 2);
     start_->OnClick = [this](TModeSprite*) { Start(); };
     Enable(start_, false);
     DrawSlotIcons();
-    DrawRows();
 }
 
 bool TProductDlgMode::CanStart() const {
@@ -87,25 +85,12 @@ bool TProductDlgMode::CanStart() const {
            CanStartProduction(*stocks, *arms, UnitsInProduction(Inst), slots_);
 }
 
-void TProductDlgMode::DrawRows() {
+void TProductDlgMode::DrawRow(TABitmap& row, const TArmsRec& arms, int entry) {
     const TCampRec* stocks = Stocks();
-    for (int r = 0; r < kRows; ++r) {
-        TModeSprite* row = rows_[static_cast<size_t>(r)];
-        Reload(row, "DlPnl_ArmsItem.png");
-        const int index = scroll_.First() + r;
-        if (row->Picture == nullptr || index >= static_cast<int>(candidates_.size())) continue;
-        const TArmsRec& arms =
-            ArmsTable[static_cast<size_t>(candidates_[static_cast<size_t>(index)])];
-        const bool affordable = stocks != nullptr && CanPay(*stocks, ProductionCosts(arms));
-        const TFont font = DialogFont(14, affordable ? kRowTextColour : kUnaffordableColour);
-        DrawTextSharp(*row->Picture, 6, 2,
-                      KindName(arms.Kind) + " " + DisplayName(arms.Name.View()), font);
-        if (index == selected_) {
-            TABitmap& p = *row->Picture;
-            DrawFrame(p, 0, 0, MakePixel(200, 40, 40), p.Height() - 1, p.Width() - 1);
-        }
-    }
-    Changed();
+    const bool affordable = stocks != nullptr && CanPay(*stocks, ProductionCosts(arms));
+    const TFont font = DialogFont(14, affordable ? kRowTextColour : kUnaffordableColour);
+    DrawTextSharp(row, 6, 2, KindName(arms.Kind) + " " + DisplayName(arms.Name.View()), font);
+    if (entry == selected_) FrameRow(row);
 }
 
 void TProductDlgMode::DrawPanel() {
@@ -154,9 +139,9 @@ void TProductDlgMode::DrawSlotIcons() {
 }
 
 void TProductDlgMode::ClickRow(int r) {
-    const int index = scroll_.First() + r;
-    if (index < 0 || index >= static_cast<int>(candidates_.size())) return;
-    const int arms = candidates_[static_cast<size_t>(index)];
+    const int index = EntryOfRow(r);
+    if (index < 0) return;
+    const int arms = Candidates()[static_cast<size_t>(index)];
     if (index == selected_ && start_->Enabled) {
         // A second click on the chosen row starts it, and leaves the row unchosen so
         // that the next click chooses it again without starting.
@@ -179,29 +164,6 @@ void TProductDlgMode::Start() {
     DrawPanel();
     DrawRows();
     Enable(start_, CanStart());
-}
-
-void TProductDlgMode::MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
-    TEconomyDlgMode::MouseMove(Sender, Shift, X, Y);
-    scroll_.MouseMove(Y);
-}
-
-void TProductDlgMode::MouseUp(TObject* Sender, MouseButton Button, TShiftState Shift, int X,
-                              int Y) {
-    TEconomyDlgMode::MouseUp(Sender, Button, Shift, X, Y);
-    if (Button == MouseButton::Left) scroll_.MouseUp();
-}
-
-void TProductDlgMode::MouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos,
-                                   bool& Handled) {
-    TEconomyDlgMode::MouseWheelUp(Sender, Shift, MousePos, Handled);
-    scroll_.Step(-1);
-}
-
-void TProductDlgMode::MouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos,
-                                     bool& Handled) {
-    TEconomyDlgMode::MouseWheelDown(Sender, Shift, MousePos, Handled);
-    scroll_.Step(1);
 }
 
 TProductDlgMode* OpenProductDialog(TMode& opener, TInst& inst) {
