@@ -27,19 +27,6 @@ struct TLayerPlace {
 };
 constexpr TLayerPlace kSlotLayers[] = {{1, 0, 0, 1}, {2, -200, 0, 2}, {3, 200, 0, 3}};
 
-struct TButtonPlace {
-    int Number;
-    const char* Picture;
-    int Dx, Dy;
-};
-constexpr TButtonPlace kButtons[] = {
-    {kLayerSkipButton, "msg_Btn_f.jpg", 713, 42},
-    {kLayerBacklogButton, "msg_Btn_b.jpg", 679, 7},
-    {kLayerHideButton, "msg_Btn_x.jpg", 728, 7},
-    {kLayerConfigButton, "msg_Btn_c.jpg", 679, 57},
-};
-constexpr int kFrameX = 0, kFrameY = 472;
-
 std::string FiveDigits(const char* prefix, int32_t number) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%s%05d.jpg", prefix, static_cast<int>(number));
@@ -98,8 +85,7 @@ TAdvMode::TAdvMode(TMode* owner) : TMode(owner) {
     if (Script->ScriptKind == kSceneScript && !SceneLabel.empty()) Script->GotoLabel(SceneLabel);
 
     snapshot_ = Screen->BackBuffer;
-    Text.Font.Name = DefaultFontName();
-    Text.Font.Height = 20;
+    StartWindowText(Text, DefaultFontName());
     Text.ReadVariable = [](int number) { return ScriptVars[number]; };
     OnReattach = [this](TMode*) { OnReattachHandler(); };
 }
@@ -166,7 +152,7 @@ void TAdvMode::CreateLayers() {
     place(kLayerFrame,
           AddSprite(new TModeSprite, LoadImage("MWFrm.jpg"), kFrameX, kFrameY, 7, 255, true, false))
         ->OnClick = [this](TModeSprite*) { SceneClick(); };
-    for (const TButtonPlace& b : kButtons) {
+    for (const TWindowButtonPlace& b : kWindowButtons) {
         const int first = LoadImage(b.Picture, 4, 1);
         auto* button = AddSprite(new TButtonSprite, first, kFrameX + b.Dx, kFrameY + b.Dy, 8, 255,
                                  true, false);
@@ -175,7 +161,7 @@ void TAdvMode::CreateLayers() {
         button->DisabledPicture = Images.Get(first + 3);
         button->HoverEffect = true;
         button->Hittable = true;
-        place(b.Number, button);
+        place(b.Layer, button);
     }
     auto button = [this](int number) { return static_cast<TButtonSprite*>(Layer(number)); };
     button(kLayerHideButton)->OnClick = [this](TModeSprite*) {
@@ -342,8 +328,8 @@ void TAdvMode::OnReattachHandler() {
     bg->SetPicture(&background_[0]);
     bg->FadeTarget = &background_[1];
     Layer(kLayerSnapshot)->SetPicture(&snapshot_);
-    for (const TButtonPlace& b : kButtons) {
-        auto* button = static_cast<TButtonSprite*>(Layer(b.Number));
+    for (const TWindowButtonPlace& b : kWindowButtons) {
+        auto* button = static_cast<TButtonSprite*>(Layer(b.Layer));
         button->SetPicture(button->Enabled ? button->NormalPicture : button->DisabledPicture);
     }
     for (int n = kLayerFrame; n <= kLayerConfigButton; ++n) Layer(n)->Alpha = 255;

@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "adv/message_line_list.h"
-#include "script/scene_state.h"
+#include "adv/message_window_layout.h"
 #include "media/message_text.h"
+#include "script/scene_state.h"
 #include "script/xcript.h"
 #include "shell/mode.h"
 #include "world/world_commands.h"
@@ -35,13 +36,8 @@ constexpr int32_t kMainScript = 0;
 constexpr int32_t kSceneScript = 1;
 constexpr int32_t kOpeningScript = 3;
 
-// Layer numbers.
+// Layer numbers (the window's are with its layout).
 constexpr int kLayerBackground = 0;
-constexpr int kLayerFrame = 19;
-constexpr int kLayerSkipButton = 20;
-constexpr int kLayerBacklogButton = 21;
-constexpr int kLayerHideButton = 22;
-constexpr int kLayerConfigButton = 23;
 constexpr int kLayerSnapshot = 99;
 
 // The states of the mode.

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kTextX = 38;
-constexpr int kTextY = 18;
 constexpr int kStepPictureFadeOut = 1000;
 constexpr int kStepPictureFadeOutWait = 1001;
 constexpr int kStepPictureFadeIn = 1002;
@@ -43,9 +41,7 @@ bool TextDone(const TMessageText& text, const std::string& message) {
 }  // namespace
 
 void TAdvMode::ResetTextCursor() {
-    Text.Font.Height = 20;
-    Text.Font.Name = SceneHost().MessageFont();
-    Text.Start(kTextX, kTextY);
+    StartWindowText(Text, SceneHost().MessageFont());
 }
 
 void TAdvMode::DisplayMsg(TXcriptOperation& op, const TScriptLine& args) {

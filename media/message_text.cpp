@@ -97,7 +97,12 @@ class TRenderer {
             }
             case 'W': {
                 uint32_t value = 0;
-                if (ReadArgument(code, 4, 10, value) && value > 0) g_wait(value);
+                if (ReadArgument(code, 4, 10, value) && value > 0) {
+                    if (s_.Wait)
+                        s_.Wait(value);
+                    else
+                        g_wait(value);
+                }
                 return;
             }
             case 'V': {

@@ -40,6 +40,9 @@ struct TMessageText {
     TFont Font;
     // The value of a script variable for "&V" (unset: 0). The scene hands in its own.
     std::function<int32_t(int number)> ReadVariable;
+    // How "&W" waits for this message (unset: the program-wide wait below). A layout
+    // that only measures the text waits for nothing.
+    std::function<void(uint32_t milliseconds)> Wait;
 
     // Ready for a new message with its text origin at (x, y).
     void Start(int x, int y) {

@@ -1,12 +1,15 @@
-// tarvex-lint FILE...: checks script files for the problems the game's interpreter
-// would meet in them. Prints "file:line: message" (UTF-8) for each; exit status 1
-// when it found anything, 2 on a usage error.
+// tarvex-lint SCRIPT... [--lines LIST...]: checks script files for the problems the
+// game's interpreter would meet in them, and message line lists for texts the message
+// window cannot show whole (under its buttons, or beyond its lines). Prints
+// "file:line: message" (UTF-8) for each; exit status 1 when it found anything, 2 on
+// a usage error.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "adv/adv_mode.h"
+#include "adv/line_list_lint.h"
 #include "platform/headless/headless_platform.h"
 #include "script/script_lint.h"
 #include "shell/mode_form.h"
@@ -30,12 +33,25 @@ std::vector<std::string> RegisteredCommands() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: tarvex-lint FILE...\n");
+    std::vector<std::string> scripts, lists;
+    bool in_lists = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--lines")
+            in_lists = true;
+        else
+            (in_lists ? lists : scripts).push_back(arg);
+    }
+    if (scripts.empty() && lists.empty()) {
+        std::fprintf(stderr, "usage: tarvex-lint SCRIPT... [--lines LIST...]\n");
         return 2;
     }
-    const std::vector<std::string> paths(argv + 1, argv + argc);
-    const std::vector<TLintMessage> messages = LintScripts(paths, RegisteredCommands());
+    std::vector<TLintMessage> messages;
+    if (!scripts.empty()) messages = LintScripts(scripts, RegisteredCommands());
+    for (const std::string& list : lists) {
+        std::vector<TLintMessage> found = LintLineList(list);
+        messages.insert(messages.end(), found.begin(), found.end());
+    }
     for (const TLintMessage& message : messages)
         std::printf("%s\n", FormatLintMessage(message).c_str());
     return messages.empty() ? 0 : 1;
