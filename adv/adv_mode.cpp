@@ -127,6 +127,10 @@ TModeSprite* TAdvMode::ScriptLayer(int number, std::string_view command) const {
     return layer;
 }
 
+TFont& TAdvMode::LayerFont(int number) {
+    return number == kLayerFrame ? Text.Font : layer_fonts_[number];
+}
+
 void TAdvMode::CreateLayers() {
     auto place = [this](int number, TModeSprite* sprite) {
         layers_[number] = sprite;

@@ -97,6 +97,10 @@ class TAdvMode : public TMode {
     // Layer `number` for a command of the script; nullptr, with an "Err:" line, when the
     // scene has no such layer.
     TModeSprite* ScriptLayer(int number, std::string_view command) const;
+    // The font of layer `number`'s picture, which DRAWTEXT writes in. The frame's is the
+    // message text's font (the window sets it for every message, and the text's codes
+    // change it); every other layer keeps the default font its picture was made with.
+    TFont& LayerFont(int number);
 
     void UpdateFrame(TObject* Sender, int LagCount) override;
     // A script between commands (none running, or the last one done at once) waits
@@ -166,6 +170,7 @@ class TAdvMode : public TMode {
     void EndOfLine(TXcriptOperation& op, int cursor, const TMessageLine& line);
 
     std::map<int, TModeSprite*> layers_;
+    std::map<int, TFont> layer_fonts_;  // the layers' fonts, but the frame's
     TABitmap snapshot_;
     TABitmap background_[2];
     int type_frames_ = 0;

@@ -232,10 +232,11 @@ void TAdvMode::RegisterCommands() {
     };
     handlers["DISPLAYMSG"] = [this](TOp& op, const TArgs& a) { DisplayMsg(op, a); };
     handlers["DRAWTEXT"] = [=, this](TOp& op, const TArgs& a) {
-        TModeSprite* layer = ScriptLayer(IntOr(Arg(a, 1), 0), "DRAWTEXT");
+        const int number = IntOr(Arg(a, 1), 0);
+        TModeSprite* layer = ScriptLayer(number, "DRAWTEXT");
         if (layer && layer->Picture) {
             DrawTextSmooth(*layer->Picture, IntOr(Arg(a, 2), 0), IntOr(Arg(a, 3), 0), Arg(a, 4),
-                           Text.Font);
+                           LayerFont(number));
             Screen->Dirty = true;
         }
         op.Finish();

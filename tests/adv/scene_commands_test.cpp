@@ -372,3 +372,60 @@ TEST_F(CommandTest, EveryListedCommandHasAHandler) {
         EXPECT_NE(scene->Script->FindCommand(name), nullptr) << name;
     EXPECT_EQ(SceneCommandHandlers(*form->RootMode).size(), kSceneCommandNames.size());
 }
+
+namespace {
+
+// The ink of a text drawn onto a flat picture inside `box`: the rows it covers and
+// whether it is dark, red or white.
+struct TInk {
+    int Rows = 0;
+    bool Dark = false, Red = false, White = false;
+};
+TInk InkIn(const TABitmap& picture, int x0, int y0, int w, int h) {
+    const uint32_t bare = Opaque(picture.Pixel(x0, y0));
+    TInk ink;
+    for (int y = y0; y < y0 + h; ++y) {
+        bool row = false;
+        for (int x = x0; x < x0 + w; ++x) {
+            const uint32_t p = Opaque(picture.Pixel(x, y));
+            if (p == bare) continue;
+            row = true;
+            const int r = PixelRed(p), g = PixelGreen(p), b = PixelBlue(p);
+            ink.Dark |= r < 40 && g < 40 && b < 40;
+            ink.Red |= r > 200 && g < 60 && b < 60;
+            ink.White |= r > 200 && g > 200 && b > 200;
+        }
+        ink.Rows += row;
+    }
+    return ink;
+}
+
+}  // namespace
+
+// A message that made the text large and red leaves the other pictures' fonts alone:
+// DRAWTEXT on the background writes in its own (default) font, on the frame in the
+// frame's, which the message set.
+TEST_F(CommandTest, DrawTextWritesInThePicturesFont) {
+    Run("DRAWFADEBG 1 0 255 0\nDISPLAYMSG &#0000ff&+&+&+大\nDRAWTEXT 0 40 40 冬\n"
+        "DRAWTEXT 19 600 60 冬");
+    for (int i = 0; i < 1000 && Op("DISPLAYMSG")->State != kMsgWaitReader; ++i) {
+        Wait(10);
+        Frame();
+    }
+    ClickScene();
+    MsUntilDone();
+    ASSERT_TRUE(Done());
+
+    const TInk background = InkIn(*scene->Layer(kLayerBackground)->Picture, 36, 36, 40, 40);
+    const TFont default_font;
+    EXPECT_GT(background.Rows, 0);
+    EXPECT_LE(background.Rows, default_font.Height);
+    EXPECT_TRUE(background.Dark);
+    EXPECT_FALSE(background.Red);
+
+    const TInk frame = InkIn(*scene->Layer(kLayerFrame)->Picture, 596, 56, 60, 40);
+    EXPECT_GT(frame.Rows, default_font.Height + 6);  // the message's 26 pixels
+    EXPECT_TRUE(frame.Red);
+    EXPECT_EQ(scene->LayerFont(kLayerFrame).Height, 26);
+    EXPECT_EQ(scene->LayerFont(kLayerBackground).Height, default_font.Height);
+}
