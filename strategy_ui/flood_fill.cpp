@@ -87,3 +87,23 @@ void TSurfaceLabels::Build(const TABitmap& picture) {
         return a.Y != b.Y ? a.Y < b.Y : a.X0 < b.X0;
     });
 }
+
+TSurfaceFills::TSurfaceFills(const TSurfaceLabels& labels)
+    : labels_(labels), colours_(static_cast<size_t>(labels.SurfaceCount()), kAreaSurfaceColour) {}
+
+void TSurfaceFills::Fill(int x, int y, uint32_t colour) {
+    const int32_t surface = labels_.SurfaceAt(x, y);
+    if (surface < 0) return;
+    uint32_t& filled = colours_[static_cast<size_t>(surface)];
+    if (filled == kAreaSurfaceColour) filled = colour & kColourBits;
+}
+
+void TSurfaceFills::Apply(TABitmap& picture) const {
+    if (picture.Width() != labels_.Width() || picture.Height() != labels_.Height()) return;
+    for (const TSurfaceSpan& span : labels_.Spans()) {
+        const uint32_t colour = colours_[static_cast<size_t>(span.Surface)];
+        if (colour == kAreaSurfaceColour) continue;
+        uint32_t* line = picture.Scanline(span.Y);
+        for (int x = span.X0; x < span.X1; ++x) line[x] = (line[x] & ~kColourBits) | colour;
+    }
+}

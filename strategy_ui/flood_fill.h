@@ -58,3 +58,22 @@ class TSurfaceLabels {
     std::vector<int32_t> labels_;
     std::vector<TSurfaceSpan> spans_;
 };
+
+// A series of surface fills on the labelled picture, gathered first and then painted
+// in one pass over the spans: the result is what FloodFillSurface at each point in
+// turn gives on that picture (the first fill to reach a surface colours it; later
+// fills there, fills off every surface and fills with the surface colour change
+// nothing), without walking the surfaces again.
+class TSurfaceFills {
+  public:
+    explicit TSurfaceFills(const TSurfaceLabels& labels);
+
+    void Fill(int x, int y, uint32_t colour);
+    // Paints the gathered fills onto `picture`, which must still hold the labelled
+    // picture's surfaces (a copy of it, say).
+    void Apply(TABitmap& picture) const;
+
+  private:
+    const TSurfaceLabels& labels_;
+    std::vector<uint32_t> colours_;  // by surface; kAreaSurfaceColour while unfilled
+};

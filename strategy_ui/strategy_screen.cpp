@@ -356,6 +356,9 @@ void TStrategyScreen::ShowPlanningArea(int area) {
     }
     TABitmap& picture = *MiniMapOverlay->Picture;
     picture = mini_map_;
+    // Labelled at the first use, so that opening the screen does not pay for it.
+    if (mini_map_surfaces_.Width() != mini_map_.Width()) mini_map_surfaces_.Build(mini_map_);
+    TSurfaceFills fills(mini_map_surfaces_);
     const TCamp* owner = shown->Owner;
     const uint32_t colour =
         owner != nullptr && owner->Rec != nullptr ? static_cast<uint32_t>(owner->Rec->Colour) : 0;
@@ -368,13 +371,13 @@ void TStrategyScreen::ShowPlanningArea(int area) {
         if (other == nullptr) continue;
         const TAreaRec& rec = *other->Rec;
         if (i == area) {
-            FloodFillSurface(picture, rec.MapX2 + 1, rec.MapY2 + 1, ColorFromRgbValue(colour));
+            fills.Fill(rec.MapX2 + 1, rec.MapY2 + 1, ColorFromRgbValue(colour));
         } else if (i != 98) {
-            FloodFillSurface(
-                picture, rec.MapX2, rec.MapY2,
-                other->Owner == owner ? ColorFromRgbValue(dim) : MakePixel(255, 255, 255));
+            fills.Fill(rec.MapX2, rec.MapY2,
+                       other->Owner == owner ? ColorFromRgbValue(dim) : MakePixel(255, 255, 255));
         }
     }
+    fills.Apply(picture);
     TFont font;
     font.Height = 12;
     font.Color = MakePixel(255, 255, 255);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "shell/mode.h"
+#include "strategy_ui/flood_fill.h"
 #include "strategy_ui/map_painter.h"
 #include "strategy_ui/screen_host.h"
 #include "world/objects.h"
@@ -267,4 +268,5 @@ class TStrategyScreen {
     std::vector<int> arms_chart_;
     std::vector<TButai*> unit_chart_;
     TABitmap mini_map_;
+    TSurfaceLabels mini_map_surfaces_;
 };

@@ -104,6 +104,42 @@ TEST(SurfaceLabels, NumbersEverySurfaceAndAgreesWithTheFill) {
     }
 }
 
+// Gathered fills give what the same fills one after the other give: the first fill
+// to reach a surface wins, a fill with the surface colour leaves it open for a later
+// one, and fills off the surfaces or outside the picture do nothing.
+TEST(SurfaceFills, PaintWhatTheFillsInTurnPaint) {
+    constexpr uint32_t kBlue = MakePixel(0, 0, 200), kWhite = MakePixel(255, 255, 255);
+    struct TFillAt {
+        int X, Y;
+        uint32_t Colour;
+    };
+    const std::vector<std::vector<TFillAt>> series = {
+        {{0, 0, kRed}, {4, 0, kBlue}, {7, 4, kWhite}, {0, 4, kRed}},
+        {{4, 0, kRed}, {3, 4, kBlue}, {6, 2, kWhite}},
+        {{0, 0, kAreaSurfaceColour}, {1, 0, kBlue}, {0, 0, kRed}},
+        {{2, 0, kRed}, {-1, 3, kBlue}, {8, 0, kBlue}, {7, 3, kBlue | 0xFF000000u}},
+        {},
+    };
+    TABitmap original = Picture(kMap);
+    original.SetPixel(7, 4, kAreaSurfaceColour | 0x5A000000u);
+    TSurfaceLabels labels;
+    labels.Build(original);
+    for (size_t n = 0; n < series.size(); ++n) {
+        TABitmap one_by_one = original;
+        TSurfaceFills fills(labels);
+        for (const TFillAt& f : series[n]) {
+            FloodFillSurface(one_by_one, f.X, f.Y, f.Colour);
+            fills.Fill(f.X, f.Y, f.Colour);
+        }
+        TABitmap gathered = original;
+        fills.Apply(gathered);
+        for (int y = 0; y < original.Height(); ++y)
+            for (int x = 0; x < original.Width(); ++x)
+                ASSERT_EQ(gathered.Pixel(x, y), one_by_one.Pixel(x, y))
+                    << "series " << n << " at " << x << "," << y;
+    }
+}
+
 TEST(FloodFill, HandlesAWholePictureSurfaceWithoutRecursion) {
     TABitmap p(2000, 1200);
     p.Fill(kAreaSurfaceColour);
