@@ -16,15 +16,6 @@
 
 namespace {
 
-std::vector<int> Route(const TButai& unit) {
-    std::vector<int> out;
-    for (int32_t step : unit.Route) {
-        if (step == -1) break;
-        out.push_back(step);
-    }
-    return out;
-}
-
 // Port (Blue, port and airfield) faces Sea; Sea and Sea2 are adjacent zones; Isle
 // is linked to Sea2; RedPort faces Sea2; Inland lies behind Port; MajorPort belongs
 // to a major camp allied with Blue and faces Sea.
@@ -123,9 +114,9 @@ TEST_F(MoveTest, LandOrderRoutesAndCarriesTheCargo) {
     TButai& rider = w.AddUnit(*inland, 0, *infantry, blue);
     ASSERT_TRUE(LoadCarrier(tank, rider));
     ReserveMove(tank, sea->Index, 0, kMoveGo | kMoveReturn);
-    EXPECT_EQ(Route(tank), (std::vector<int>{port->Index, sea->Index}));
+    EXPECT_EQ(PlannedRoute(tank), (std::vector<int>{port->Index, sea->Index}));
     EXPECT_EQ(tank.State, kStateOrdered);
-    EXPECT_EQ(Route(rider), Route(tank));
+    EXPECT_EQ(PlannedRoute(rider), PlannedRoute(tank));
     EXPECT_EQ(rider.DestArea, sea->Index);
     // The rider on its own gets nothing but the launched state.
     ClearOrders(rider);
@@ -142,10 +133,10 @@ TEST_F(MoveTest, OrderRefusals) {
     TButai& ship = w.AddUnit(*port, 1, *destroyer, blue);
     ReserveMove(ship, sea2->Index, 0, kMoveGo | kMoveReturn);  // not linked to Port
     EXPECT_EQ(ship.DestArea, -1);
-    EXPECT_TRUE(Route(ship).empty());
+    EXPECT_TRUE(PlannedRoute(ship).empty());
     ReserveMove(ship, sea->Index, 0, kMoveGo | kMoveReturn);
     EXPECT_EQ(ship.DestArea, sea->Index);
-    EXPECT_EQ(Route(ship), (std::vector<int>{sea->Index}));
+    EXPECT_EQ(PlannedRoute(ship), (std::vector<int>{sea->Index}));
 
     TButai& produced = w.AddUnit(*port, 0, *tankArms, blue);
     produced.State = kStateProducing;
@@ -171,7 +162,7 @@ TEST_F(MoveTest, AircraftComeBackUnlessTheTargetHasAnAlliedAirfield) {
     ReserveMove(plane, redPort->Index, 0, kMoveGo | kMoveReturn);
     EXPECT_EQ(plane.DestArea, inland->Index);
     EXPECT_EQ(plane.DestSlot, 0);
-    const std::vector<int> out_and_back = Route(plane);
+    const std::vector<int> out_and_back = PlannedRoute(plane);
     ASSERT_FALSE(out_and_back.empty());
     EXPECT_EQ(out_and_back.back(), inland->Index);
 
@@ -179,17 +170,17 @@ TEST_F(MoveTest, AircraftComeBackUnlessTheTargetHasAnAlliedAirfield) {
     ReserveMove(other, port->Index, 2, kMoveGo | kMoveReturn);
     EXPECT_EQ(other.DestArea, port->Index);
     EXPECT_EQ(other.DestSlot, 2);
-    EXPECT_EQ(Route(other), (std::vector<int>{port->Index}));
+    EXPECT_EQ(PlannedRoute(other), (std::vector<int>{port->Index}));
 
     TButai& rocket = w.AddUnit(*inland, 0, *missile, blue);
     ReserveMove(rocket, redPort->Index, 0, kMoveGo | kMoveReturn);
-    EXPECT_EQ(Route(rocket), (std::vector<int>{redPort->Index}));
+    EXPECT_EQ(PlannedRoute(rocket), (std::vector<int>{redPort->Index}));
 }
 
 TEST_F(MoveTest, RouteToTheFinalAreaAndAFullRoute) {
     TButai& tank = w.AddUnit(*inland, 0, *tankArms, blue);
     ExtendRoute(tank, inland->Index);
-    EXPECT_EQ(Route(tank), (std::vector<int>{inland->Index}));
+    EXPECT_EQ(PlannedRoute(tank), (std::vector<int>{inland->Index}));
     std::fill(std::begin(tank.Route), std::end(tank.Route), port->Index);
     ExtendRoute(tank, port->Index);  // must not write past the 100 places
     ExtendRoute(tank, inland->Index);
@@ -249,7 +240,7 @@ TEST_F(MoveTest, SelectionStepsAddTheirCost) {
     // Closing at an allied airfield: the plane stays there, no way back.
     CloseSelection(selection, port->Index);
     EXPECT_EQ(plane.DestArea, port->Index);
-    EXPECT_EQ(Route(plane), (std::vector<int>{port->Index}));
+    EXPECT_EQ(PlannedRoute(plane), (std::vector<int>{port->Index}));
     EXPECT_EQ(tank.DestArea, port->Index);
     // Closing where the plane has no airfield adds the way back to the start.
     ClearOrders(plane);
@@ -257,8 +248,8 @@ TEST_F(MoveTest, SelectionStepsAddTheirCost) {
     EXPECT_EQ(plane.DestArea, redPort->Index);
     CloseSelection({&plane}, redPort->Index);
     EXPECT_EQ(plane.DestArea, inland->Index);
-    ASSERT_FALSE(Route(plane).empty());
-    EXPECT_EQ(Route(plane).back(), inland->Index);
+    ASSERT_FALSE(PlannedRoute(plane).empty());
+    EXPECT_EQ(PlannedRoute(plane).back(), inland->Index);
 }
 
 // --- arrival -------------------------------------------------------------------
@@ -354,7 +345,7 @@ TEST_F(ArrivalTest, CarriedUnitsFollowAndLongRoutesStepOnce) {
     ArriveStep(ship);
     EXPECT_EQ(ship.Pending, 1);
     EXPECT_EQ(ship.Area, sea2);  // only the route moved on
-    EXPECT_EQ(Route(ship), (std::vector<int>{port->Index}));
+    EXPECT_EQ(PlannedRoute(ship), (std::vector<int>{port->Index}));
     ArriveStep(ship);
     EXPECT_EQ(ship.Base, portInst);
     EXPECT_EQ(rider.Base, portInst);
@@ -366,11 +357,11 @@ TEST_F(ArrivalTest, MovePhaseTakesEveryOrderToItsDestinationInOneStep) {
     TButai& idle = w.AddUnit(*inland, 0, *tankArms, blue);
     idle.GarrisonArea = inland->Index;
     ReserveMove(tank, sea->Index, 0, kMoveGo | kMoveReturn);
-    ASSERT_EQ(Route(tank).size(), 2u);
+    ASSERT_EQ(PlannedRoute(tank).size(), 2u);
     ExecuteMoveOrders(w.World, ArriveStep);
     ClearRoutes(w.World);
     EXPECT_EQ(tank.Area, sea);
-    EXPECT_TRUE(Route(tank).empty());
+    EXPECT_TRUE(PlannedRoute(tank).empty());
     EXPECT_EQ(idle.Area, inland);
     EXPECT_EQ(idle.GarrisonArea, -1);  // a garrison lasts until the next move phase
 }

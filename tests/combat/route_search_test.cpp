@@ -19,15 +19,6 @@ std::vector<int> Path(const TRoutePath& path) {
     return std::vector<int>(path.Steps.begin(), path.Steps.begin() + path.Count);
 }
 
-std::vector<int> Route(const TButai& unit) {
-    std::vector<int> out;
-    for (int32_t step : unit.Route) {
-        if (step == -1) break;
-        out.push_back(step);
-    }
-    return out;
-}
-
 class RouteTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -122,22 +113,22 @@ TEST_F(RouteTest, AlliedTargetsAreSearchedOncePerTurnHostileOnesEveryTime) {
     w.LinkBoth(home, alt);
     TButai& unit = w.AddUnit(home, 0, *tank, blue);
     ReserveMove(unit, own.Index, 0, kMoveGo | kMoveReturn);
-    EXPECT_EQ(Route(unit), (std::vector<int>{mid.Index, own.Index}));
+    EXPECT_EQ(PlannedRoute(unit), (std::vector<int>{mid.Index, own.Index}));
     ReserveMove(unit, enemy.Index, 0, kMoveGo | kMoveReturn);
-    EXPECT_EQ(Route(unit), (std::vector<int>{mid.Index, enemy.Index}));
+    EXPECT_EQ(PlannedRoute(unit), (std::vector<int>{mid.Index, enemy.Index}));
     EXPECT_EQ(own.RouteValid, 1);
     EXPECT_EQ(enemy.RouteValid, 0);
 
     // Mid becomes expensive: the cached table of Own still answers, Enemy is new.
     for (TArea* t : {&own, &enemy}) t->Rec->NeighbourValue[0] = 50;
     ReserveMove(unit, own.Index, 0, kMoveGo | kMoveReturn);
-    EXPECT_EQ(Route(unit), (std::vector<int>{mid.Index, own.Index}));
+    EXPECT_EQ(PlannedRoute(unit), (std::vector<int>{mid.Index, own.Index}));
     ReserveMove(unit, enemy.Index, 0, kMoveGo | kMoveReturn);
-    EXPECT_EQ(Route(unit), (std::vector<int>{alt.Index, enemy.Index}));
+    EXPECT_EQ(PlannedRoute(unit), (std::vector<int>{alt.Index, enemy.Index}));
 
     InvalidateRouteTables(w.World);
     ReserveMove(unit, own.Index, 0, kMoveGo | kMoveReturn);
-    EXPECT_EQ(Route(unit), (std::vector<int>{alt.Index, own.Index}));
+    EXPECT_EQ(PlannedRoute(unit), (std::vector<int>{alt.Index, own.Index}));
 }
 
 TEST_F(RouteTest, DisplayQueryLeavesTheCacheAlone) {

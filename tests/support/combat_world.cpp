@@ -113,3 +113,12 @@ TButai& TCombatWorld::AddUnit(TArea& area, int slot, TArmsRec& arms, TCamp* camp
     unit->Name.Set(arms.Name.View());
     return *unit;
 }
+
+std::vector<int> PlannedRoute(const TButai& unit) {
+    std::vector<int> out;
+    for (int32_t step : unit.Route) {
+        if (step == -1) break;
+        out.push_back(step);
+    }
+    return out;
+}

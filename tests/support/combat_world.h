@@ -4,6 +4,7 @@
 // the values a test needs.
 
 #include <string>
+#include <vector>
 
 #include "world/objects.h"
 
@@ -32,3 +33,6 @@ class TCombatWorld {
 
     TWorld World;
 };
+
+// The areas of a unit's planned route, up to its end marker.
+std::vector<int> PlannedRoute(const TButai& unit);
