@@ -1,8 +1,11 @@
 // The strategy screen's map on the demo campaign, played as Germany up to the
 // Prepare phase of the first turn. Prints one figure a line as "name = value";
 // times are milliseconds, the best of several rounds:
-//   redraw_map_ms          a full map redraw (ownership colours, hatching, weather,
+//   redraw_map_ms          a whole map paint (ownership colours, hatching, weather,
 //                          ports) of the demo map
+//   refresh_unchanged_ms   the screen's map redraw when nothing changed
+//   refresh_one_area_ms    the screen's map redraw after one area changed hands
+//   whole_vs_one_area_ratio  a whole paint against the redraw of one area
 //   plain_copy_ms          one plain copy of the map picture's pixels
 //   redraw_vs_copy_ratio   the two against each other (target at most 10)
 //   frame_with_map_ms      one composed strategy frame: the map, the panels and the
@@ -95,7 +98,24 @@ int main() {
             status = 1;
         } else {
             TStrategyScreen& screen = *slg->StrategyScreen;
-            const double redraw = BestMs(5, 10, [&] { screen.RedrawMap(); });
+            TABitmap painted;
+            const double redraw =
+                BestMs(5, 10, [&] { screen.Painter().Paint(screen.CurrentLook(), painted); });
+            const double unchanged = BestMs(5, 10, [&] { screen.RedrawMap(); });
+            // The player's capital changes hands and back, a redraw after each.
+            TArea* capital = slg->World.FindAreaObj(PlayerCamp->Rec->CapitalName.View());
+            TCamp* const owner = capital->Owner;
+            TCamp* other = owner;
+            for (TCamp* camp : slg->World.CampObjects)
+                if (camp != nullptr && camp->Rec != nullptr && camp != owner) other = camp;
+            const double oneArea = BestMs(5, 5,
+                                          [&] {
+                                              SetOwner(*capital, other);
+                                              screen.RedrawMap();
+                                              SetOwner(*capital, owner);
+                                              screen.RedrawMap();
+                                          }) /
+                                   2;
             const TABitmap& source = screen.Painter().PlainMap();
             TABitmap copy = source;
             const double plain = BestMs(5, 10, [&] {
@@ -133,6 +153,9 @@ int main() {
             Print("redraw_map_ms", redraw);
             Print("plain_copy_ms", plain);
             Print("redraw_vs_copy_ratio", redraw / plain);
+            Print("refresh_unchanged_ms", unchanged);
+            Print("refresh_one_area_ms", oneArea);
+            Print("whole_vs_one_area_ratio", redraw / oneArea);
             Print("frame_with_map_ms", frame);
             Print("frame_unit_tags", tags);
             Print("select_area_ms", select);

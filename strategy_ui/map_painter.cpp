@@ -119,6 +119,16 @@ void TMapPainter::Load(TMapPictures pictures) {
         weather_stamps_[static_cast<size_t>(i)] =
             MakeStamp(pictures_.Weather[static_cast<size_t>(i)]);
     port_stamp_ = MakeStamp(pictures_.Port);
+    zeros_.assign(static_cast<size_t>(w), 0u);
+    surface_boxes_.assign(static_cast<size_t>(surfaces_.SurfaceCount()), TBox{w, h, 0, 0});
+    for (const TSurfaceSpan& span : spans) {
+        TBox& box = surface_boxes_[static_cast<size_t>(span.Surface)];
+        box.X0 = std::min(box.X0, span.X0);
+        box.X1 = std::max(box.X1, span.X1);
+        box.Y0 = std::min(box.Y0, span.Y);
+        box.Y1 = std::max(box.Y1, span.Y + 1);
+    }
+    painted_ = false;
     loaded_ = true;
 }
 
@@ -144,11 +154,11 @@ TMapPainter::TStamp TMapPainter::MakeStamp(const TABitmap& picture) {
     return stamp;
 }
 
-void TMapPainter::DrawStamp(TABitmap& target, int x, int y, const TStamp& stamp) {
-    // The part of the stamp inside the target.
-    const int x0 = std::max(0, -x), y0 = std::max(0, -y);
-    const int x1 = std::min(stamp.Width, target.Width() - x);
-    const int y1 = std::min(stamp.Height, target.Height() - y);
+void TMapPainter::DrawStamp(TABitmap& target, int x, int y, const TStamp& stamp, const TBox& clip) {
+    // The part of the stamp inside the target and the clip.
+    const int x0 = std::max({0, -x, clip.X0 - x}), y0 = std::max({0, -y, clip.Y0 - y});
+    const int x1 = std::min({stamp.Width, target.Width() - x, clip.X1 - x});
+    const int y1 = std::min({stamp.Height, target.Height() - y, clip.Y1 - y});
     const TPixels4 byte = Splat(0xFF);
     for (int sy = y0; sy < y1; ++sy) {
         uint32_t* line = target.Scanline(y + sy);
@@ -206,63 +216,134 @@ std::vector<TMapPainter::TSurfaceLook> TMapPainter::SurfaceLooks(const TMapLook&
     return looks;
 }
 
-void TMapPainter::Paint(const TMapLook& look, TABitmap& out) const {
+std::vector<TMapPainter::TStampAt> TMapPainter::Stamps(const TMapLook& look) const {
+    const size_t n = look.Areas.size();
+    std::vector<TStampAt> stamps(2 * n);
+    for (size_t a = 0; a < n; ++a) {
+        const TMapAreaLook& area = look.Areas[a];
+        if (look.ShowWeather && area.PaintX != -1 && area.Weather >= 0 &&
+            area.Weather < kWeatherKinds)
+            stamps[a] = {area.Weather, area.PaintX, area.PaintY};
+        if (area.Theatre && area.PortX != -1) stamps[n + a] = {kPortStamp, area.PortX, area.PortY};
+    }
+    return stamps;
+}
+
+const TMapPainter::TStamp& TMapPainter::StampOf(int32_t kind) const {
+    return kind == kPortStamp ? port_stamp_ : weather_stamps_[static_cast<size_t>(kind)];
+}
+
+TMapPainter::TBox TMapPainter::StampBox(const TStampAt& at) const {
+    const TStamp& stamp = StampOf(at.Kind);
+    return {std::max(at.X, 0), std::max(at.Y, 0), std::min(at.X + stamp.Width, fixed_.Width()),
+            std::min(at.Y + stamp.Height, fixed_.Height())};
+}
+
+void TMapPainter::PaintRow(const std::vector<TSurfaceLook>& looks, int y, int x0, int x1,
+                           uint32_t* dst) const {
+    const int w = fixed_.Width();
+    const uint32_t* src = fixed_.Scanline(y);
+    const uint32_t* t1 = tile_height1_ == 0
+                             ? zeros_.data()
+                             : &tile_rows1_[static_cast<size_t>(y % tile_height1_) * w];
+    const uint32_t* t2 = tile_height2_ == 0
+                             ? zeros_.data()
+                             : &tile_rows2_[static_cast<size_t>(y % tile_height2_) * w];
+    const std::vector<TSurfaceSpan>& spans = surfaces_.Spans();
+    // The fixed pixels are copied, the surface spans coloured from the plain map, four
+    // pixels at a time.
+    int x = x0;
+    for (size_t i = row_spans_[static_cast<size_t>(y)]; i < row_spans_[static_cast<size_t>(y) + 1];
+         ++i) {
+        const TSurfaceSpan& span = spans[i];
+        if (span.X1 <= x0) continue;
+        if (span.X0 >= x1) break;
+        const int end = std::min(span.X1, x1);
+        const int begin = std::max(span.X0, x0);
+        std::memcpy(dst + x, src + x, sizeof(uint32_t) * static_cast<size_t>(begin - x));
+        const TSurfaceLook& s = looks[static_cast<size_t>(span.Surface)];
+        // The constants carry no transparency bits, so the OR keeps the map's and the
+        // AND with the inverse keeps it too.
+        const TPixels4 owner = Splat(s.Owner), allied = Splat(s.Allied),
+                       neutral = Splat(s.NonParticipant);
+        x = begin;
+        if (!hatch_rows_[0].empty()) {
+            const int look = (s.Allied == kWhite ? 1 : 0) | (s.NonParticipant == kWhite ? 2 : 0);
+            const uint32_t* hatch =
+                &hatch_rows_[static_cast<size_t>(look)][static_cast<size_t>(y % hatch_period_) * w];
+            for (; x + 4 <= end; x += 4)
+                StorePixels4(dst + x, (LoadPixels4(src + x) | owner) & ~LoadPixels4(hatch + x));
+            for (; x < end; ++x) dst[x] = (src[x] | s.Owner) & ~hatch[x];
+            continue;
+        }
+        for (; x + 4 <= end; x += 4)
+            StorePixels4(dst + x,
+                         (LoadPixels4(src + x) | owner) &
+                             ~((allied & LoadPixels4(t1 + x)) | (neutral & LoadPixels4(t2 + x))));
+        for (; x < end; ++x)
+            dst[x] = (src[x] | s.Owner) & ~((s.Allied & t1[x]) | (s.NonParticipant & t2[x]));
+    }
+    std::memcpy(dst + x, src + x, sizeof(uint32_t) * static_cast<size_t>(x1 - x));
+}
+
+void TMapPainter::PaintAll(const std::vector<TSurfaceLook>& looks,
+                           const std::vector<TStampAt>& stamps, TABitmap& out) const {
     const int w = fixed_.Width(), h = fixed_.Height();
     if (out.Width() != w || out.Height() != h) out.SetSize(w, h);
-    const std::vector<TSurfaceLook> looks = SurfaceLooks(look);
-    // An empty tile hatches nothing: its rows are all zero.
-    const std::vector<uint32_t> zeros(tile_height1_ == 0 || tile_height2_ == 0 ? w : 0, 0u);
-    const std::vector<TSurfaceSpan>& spans = surfaces_.Spans();
-    // One pass over the picture: the fixed pixels are copied, the surface spans
-    // coloured from the plain map, four pixels at a time.
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* src = fixed_.Scanline(y);
-        uint32_t* dst = out.Scanline(y);
-        const uint32_t* t1 = tile_height1_ == 0
-                                 ? zeros.data()
-                                 : &tile_rows1_[static_cast<size_t>(y % tile_height1_) * w];
-        const uint32_t* t2 = tile_height2_ == 0
-                                 ? zeros.data()
-                                 : &tile_rows2_[static_cast<size_t>(y % tile_height2_) * w];
-        int x = 0;
-        for (size_t i = row_spans_[static_cast<size_t>(y)];
-             i < row_spans_[static_cast<size_t>(y) + 1]; ++i) {
-            const TSurfaceSpan& span = spans[i];
-            std::memcpy(dst + x, src + x, sizeof(uint32_t) * static_cast<size_t>(span.X0 - x));
-            const TSurfaceLook& s = looks[static_cast<size_t>(span.Surface)];
-            // The constants carry no transparency bits, so the OR keeps the map's and
-            // the AND with the inverse keeps it too.
-            const TPixels4 owner = Splat(s.Owner), allied = Splat(s.Allied),
-                           neutral = Splat(s.NonParticipant);
-            x = span.X0;
-            if (!hatch_rows_[0].empty()) {
-                const int look =
-                    (s.Allied == kWhite ? 1 : 0) | (s.NonParticipant == kWhite ? 2 : 0);
-                const uint32_t* hatch = &hatch_rows_[static_cast<size_t>(look)]
-                                                    [static_cast<size_t>(y % hatch_period_) * w];
-                for (; x + 4 <= span.X1; x += 4)
-                    StorePixels4(dst + x, (LoadPixels4(src + x) | owner) & ~LoadPixels4(hatch + x));
-                for (; x < span.X1; ++x) dst[x] = (src[x] | s.Owner) & ~hatch[x];
-                continue;
-            }
-            for (; x + 4 <= span.X1; x += 4)
-                StorePixels4(dst + x,
-                             (LoadPixels4(src + x) | owner) & ~((allied & LoadPixels4(t1 + x)) |
-                                                                (neutral & LoadPixels4(t2 + x))));
-            for (; x < span.X1; ++x)
-                dst[x] = (src[x] | s.Owner) & ~((s.Allied & t1[x]) | (s.NonParticipant & t2[x]));
-        }
-        std::memcpy(dst + x, src + x, sizeof(uint32_t) * static_cast<size_t>(w - x));
+    for (int y = 0; y < h; ++y) PaintRow(looks, y, 0, w, out.Scanline(y));
+    const TBox whole{0, 0, w, h};
+    for (const TStampAt& at : stamps)
+        if (at.Kind >= 0) DrawStamp(out, at.X, at.Y, StampOf(at.Kind), whole);
+}
+
+void TMapPainter::PaintBox(const std::vector<TSurfaceLook>& looks,
+                           const std::vector<TStampAt>& stamps, const TBox& box,
+                           TABitmap& out) const {
+    if (box.X0 >= box.X1 || box.Y0 >= box.Y1) return;
+    for (int y = box.Y0; y < box.Y1; ++y) PaintRow(looks, y, box.X0, box.X1, out.Scanline(y));
+    // The icons over the box are blended again in their order onto the fresh pixels.
+    for (const TStampAt& at : stamps) {
+        if (at.Kind < 0) continue;
+        const TBox b = StampBox(at);
+        if (b.X1 <= box.X0 || b.X0 >= box.X1 || b.Y1 <= box.Y0 || b.Y0 >= box.Y1) continue;
+        DrawStamp(out, at.X, at.Y, StampOf(at.Kind), box);
     }
-    if (look.ShowWeather) {
-        for (const TMapAreaLook& area : look.Areas) {
-            if (area.PaintX == -1) continue;
-            const int kind = area.Weather;
-            if (kind < 0 || kind >= kWeatherKinds) continue;
-            DrawStamp(out, area.PaintX, area.PaintY, weather_stamps_[static_cast<size_t>(kind)]);
+}
+
+void TMapPainter::Paint(const TMapLook& look, TABitmap& out) const {
+    PaintAll(SurfaceLooks(look), Stamps(look), out);
+}
+
+bool TMapPainter::PaintChanges(const TMapLook& look, TABitmap& out) {
+    std::vector<TSurfaceLook> looks = SurfaceLooks(look);
+    std::vector<TStampAt> stamps = Stamps(look);
+    const int w = fixed_.Width(), h = fixed_.Height();
+    const bool whole = !painted_ || out.Width() != w || out.Height() != h ||
+                       stamps.size() != painted_stamps_.size();
+    std::vector<TBox> dirty;
+    int64_t dirtyPixels = 0;
+    const auto touch = [&](const TBox& box) {
+        if (box.X0 >= box.X1 || box.Y0 >= box.Y1) return;
+        dirty.push_back(box);
+        dirtyPixels += static_cast<int64_t>(box.X1 - box.X0) * (box.Y1 - box.Y0);
+    };
+    if (!whole) {
+        for (size_t s = 0; s < looks.size(); ++s)
+            if (!(looks[s] == painted_looks_[s])) touch(surface_boxes_[s]);
+        for (size_t i = 0; i < stamps.size(); ++i) {
+            if (stamps[i] == painted_stamps_[i]) continue;
+            if (painted_stamps_[i].Kind >= 0) touch(StampBox(painted_stamps_[i]));
+            if (stamps[i].Kind >= 0) touch(StampBox(stamps[i]));
         }
     }
-    for (const TMapAreaLook& area : look.Areas) {
-        if (area.Theatre && area.PortX != -1) DrawStamp(out, area.PortX, area.PortY, port_stamp_);
+    // Past half the picture, one pass over all of it is cheaper than the boxes.
+    if (whole || 2 * dirtyPixels >= static_cast<int64_t>(w) * h) {
+        PaintAll(looks, stamps, out);
+    } else {
+        for (const TBox& box : dirty) PaintBox(looks, stamps, box, out);
     }
+    painted_ = true;
+    painted_looks_ = std::move(looks);
+    painted_stamps_ = std::move(stamps);
+    return whole || !dirty.empty();
 }

@@ -62,8 +62,14 @@ class TMapPainter {
     void Load(TMapPictures pictures);
     bool Loaded() const { return loaded_; }
 
-    // Paints the map for `look` into `out` (resized to the map).
+    // Paints the whole map for `look` into `out` (resized to the map).
     void Paint(const TMapLook& look, TABitmap& out) const;
+    // Paints `look` into `out`, which must hold what the last PaintChanges left there:
+    // only the surfaces whose colouring changed and the places of the icons that
+    // appeared, changed or went are painted again, with the same pixels a whole paint
+    // gives. The first call, a picture of another size or another number of areas
+    // paints everything. Answers whether a pixel may have changed.
+    bool PaintChanges(const TMapLook& look, TABitmap& out);
 
     const TABitmap& PlainMap() const { return pictures_.Map; }
     const TABitmap& IndexMap() const { return pictures_.Index; }
@@ -80,14 +86,39 @@ class TMapPainter {
         std::vector<uint32_t> Weight, Blue, Green, Red;
     };
     static TStamp MakeStamp(const TABitmap& picture);
-    static void DrawStamp(TABitmap& target, int x, int y, const TStamp& stamp);
+
+    // A part of the picture: columns X0 … X1 − 1 of rows Y0 … Y1 − 1.
+    struct TBox {
+        int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    };
+    static void DrawStamp(TABitmap& target, int x, int y, const TStamp& stamp, const TBox& clip);
 
     struct TSurfaceLook {
         uint32_t Owner = kAreaSurfaceColour;
         uint32_t Allied = kAreaSurfaceColour;
         uint32_t NonParticipant = kAreaSurfaceColour;
+        bool operator==(const TSurfaceLook&) const = default;
     };
     std::vector<TSurfaceLook> SurfaceLooks(const TMapLook& look) const;
+    // An icon drawn over the surfaces: a weather kind, or kPortStamp for a port mark;
+    // -1 when the place draws nothing.
+    static constexpr int32_t kPortStamp = kWeatherKinds;
+    struct TStampAt {
+        int32_t Kind = -1;
+        int32_t X = 0, Y = 0;
+        bool operator==(const TStampAt&) const = default;
+    };
+    // Every area's weather icon, then every area's port mark, in the order drawn.
+    std::vector<TStampAt> Stamps(const TMapLook& look) const;
+    const TStamp& StampOf(int32_t kind) const;
+    TBox StampBox(const TStampAt& at) const;
+    void PaintAll(const std::vector<TSurfaceLook>& looks, const std::vector<TStampAt>& stamps,
+                  TABitmap& out) const;
+    // Pixels X0 … X1 − 1 of row y without the icons.
+    void PaintRow(const std::vector<TSurfaceLook>& looks, int y, int x0, int x1,
+                  uint32_t* dst) const;
+    void PaintBox(const std::vector<TSurfaceLook>& looks, const std::vector<TStampAt>& stamps,
+                  const TBox& box, TABitmap& out) const;
 
     bool loaded_ = false;
     TMapPictures pictures_;
@@ -106,6 +137,15 @@ class TMapPainter {
     std::vector<size_t> row_spans_;
     std::array<TStamp, kWeatherKinds> weather_stamps_;
     TStamp port_stamp_;
+    // The tile row of an empty tile, which hatches nothing.
+    std::vector<uint32_t> zeros_;
+    // The box around each surface.
+    std::vector<TBox> surface_boxes_;
+
+    // What the last PaintChanges painted.
+    bool painted_ = false;
+    std::vector<TSurfaceLook> painted_looks_;
+    std::vector<TStampAt> painted_stamps_;
 };
 
 // Colour-byte raster operations of the map passes (the transparency byte of `dst`

@@ -429,12 +429,14 @@ TMapLook TStrategyScreen::CurrentLook() const {
 void TStrategyScreen::RedrawMap() {
     if (MapSprite == nullptr) return;
     const auto started = std::chrono::steady_clock::now();
-    painter_.Paint(CurrentLook(), *MapSprite->Picture);
-    MapSprite->SetPicture(MapSprite->Picture);
+    // The map picture keeps what was painted last; only what changed is painted again.
+    const bool changed = painter_.PaintChanges(CurrentLook(), *MapSprite->Picture);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - started)
                         .count();
     DebugLog("time[MapCl] :" + std::to_string(ms));
+    if (!changed) return;
+    MapSprite->SetPicture(MapSprite->Picture);
     if (Mode().Screen) Mode().Screen->Dirty = true;
 }
 

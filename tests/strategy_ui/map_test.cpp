@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "literal_map_passes.h"
 #include "media/picture_decoder.h"
 #include "screen_fixture.h"
+#include "world/operations.h"
 #include "world/tables.h"
 
 namespace {
@@ -60,6 +63,95 @@ TEST_F(StrategyScreenTest, FusedMapEqualsTheLiteralPassesOnTheDemoMap) {
     // Painting starts from the plain map each time: nothing of the last look stays.
     painter.Paint(Screen().CurrentLook(), fused);
     EXPECT_TRUE(SamePixels(fused, *Screen().MapSprite->Picture));
+}
+
+TEST_F(StrategyScreenTest, PaintingOnlyWhatChangedGivesTheWholePaint) {
+    if (!HaveDemo()) GTEST_SKIP() << "no demo content built";
+    ASSERT_TRUE(PlayTo(2));
+    TMapPainter painter;
+    painter.Load(Screen().Painter().Pictures());
+    TMapLook look = Screen().CurrentLook();
+    TABitmap kept, whole;
+    ASSERT_TRUE(painter.PaintChanges(look, kept));
+    // Areas with a port mark and a second region, whose icons overlap their
+    // neighbours', make the changes below touch boxes that share pixels.
+    const auto withPort = [&] {
+        for (size_t a = 0; a < look.Areas.size(); ++a)
+            if (look.Areas[a].Theatre && look.Areas[a].PortX != -1) return a;
+        return size_t{0};
+    }();
+    const size_t second = static_cast<size_t>(kSecondRegions[1].Area);
+    ASSERT_LT(second, look.Areas.size());
+    const uint32_t red = MakePixel(255, 0, 0) & kColourBits;
+    struct TChange {
+        const char* What;
+        std::function<void()> Apply;
+    };
+    const std::vector<TChange> changes = {
+        {"nothing", [] {}},
+        {"an owner", [&] { look.Areas[withPort].OwnerColour = red; }},
+        {"an area of two regions",
+         [&] {
+             look.Areas[second].OwnerColour = red;
+             look.Areas[second].Allied = !look.Areas[second].Allied;
+         }},
+        {"allied and non-participant hatching",
+         [&] {
+             for (size_t a = 0; a < look.Areas.size(); a += 9) {
+                 look.Areas[a].Allied = !look.Areas[a].Allied;
+                 look.Areas[a].NonParticipant = !look.Areas[a].NonParticipant;
+             }
+         }},
+        {"the owner lost", [&] { look.Areas[withPort].HasOwner = false; }},
+        {"weather of every area",
+         [&] {
+             for (TMapAreaLook& area : look.Areas)
+                 area.Weather = (area.Weather + 1) % kWeatherKinds;
+         }},
+        {"a weather icon moved and one gone",
+         [&] {
+             look.Areas[withPort].PaintX += 7;
+             look.Areas[withPort].PaintY -= 5;
+             look.Areas[second].Weather = kWeatherKinds;
+         }},
+        {"a port mark moved off the picture's edge", [&] { look.Areas[withPort].PortX = -3; }},
+        {"the port mark gone", [&] { look.Areas[withPort].PortX = -1; }},
+        {"weather off", [&] { look.ShowWeather = false; }},
+        {"weather on", [&] { look.ShowWeather = true; }},
+        {"back to the start", [&] { look = Screen().CurrentLook(); }},
+        {"fewer areas", [&] { look.Areas.resize(look.Areas.size() / 2); }},
+    };
+    for (const TChange& change : changes) {
+        change.Apply();
+        const bool changed = painter.PaintChanges(look, kept);
+        EXPECT_EQ(changed, std::string(change.What) != "nothing") << change.What;
+        painter.Paint(look, whole);
+        EXPECT_TRUE(SamePixels(kept, whole)) << change.What;
+    }
+    EXPECT_FALSE(painter.PaintChanges(look, kept));
+}
+
+TEST_F(StrategyScreenTest, AnAreaChangingHandsShowsAsAWholePaintWould) {
+    if (!HaveDemo()) GTEST_SKIP() << "no demo content built";
+    ASSERT_TRUE(PlayTo(2));
+    TStrategyScreen& screen = Screen();
+    TArea* capital = Capital();
+    ASSERT_NE(capital, nullptr);
+    // The capital goes to a camp of the other bloc, then back.
+    TCamp* other = nullptr;
+    for (TCamp* camp : Slg()->World.CampObjects)
+        if (camp != nullptr && camp->Rec != nullptr && camp != capital->Owner &&
+            !IsAllied(CampRelation(*camp, *PlayerCamp)))
+            other = camp;
+    ASSERT_NE(other, nullptr);
+    TCamp* owner = capital->Owner;
+    TABitmap whole;
+    for (TCamp* camp : {other, owner}) {
+        SetOwner(*capital, camp);
+        screen.Refresh();
+        screen.Painter().Paint(screen.CurrentLook(), whole);
+        EXPECT_TRUE(SamePixels(*screen.MapSprite->Picture, whole));
+    }
 }
 
 TEST_F(StrategyScreenTest, GoldenMapAtTheStartOfANewGame) {
