@@ -73,6 +73,7 @@ TXcriptOperation& TXcript::AddCommand(std::string_view name, TXcriptOperation::T
     commands_.push_back(std::make_unique<TXcriptOperation>(upper, std::move(handler)));
     command_index_.emplace(upper, commands_.back().get());  // the first registration stays
     command_names_.push_back(std::move(upper));
+    kept_lines_.clear();  // a new name can keep lines that were dropped
     return *commands_.back();
 }
 
@@ -132,8 +133,7 @@ void TXcript::PrepareHighSearch() {
     std::vector<TScriptTextLine> kept;
     kept.reserve(Lines.size());
     for (TScriptTextLine& line : Lines)
-        if (FilterKeepsLine(UpperScript(line.Text), command_names_))
-            kept.push_back(std::move(line));
+        if (KeepsLine(line.Text)) kept.push_back(std::move(line));
     if (kept.size() > static_cast<size_t>(kScriptLineLimit)) {
         const TScriptTextLine& first_dropped = kept[kScriptLineLimit];
         LogError(SourceFiles[first_dropped.File] + ":" + std::to_string(first_dropped.Number) +
@@ -209,6 +209,17 @@ void TXcript::PrepareHighSearch() {
         const std::string_view name = table_[i].Field(0);
         if (!name.empty() && name[0] == ':') labels_.emplace(name, i);
     }
+}
+
+bool TXcript::KeepsLine(const std::string& text) {
+    // Scripts are a few thousand distinct lines; the bound only guards against a
+    // run that loads ever new ones.
+    constexpr size_t kKeptLinesBound = 1 << 16;
+    if (const auto found = kept_lines_.find(text); found != kept_lines_.end()) return found->second;
+    if (kept_lines_.size() >= kKeptLinesBound) kept_lines_.clear();
+    const bool keep = FilterKeepsLine(UpperScript(text), command_names_);
+    kept_lines_.emplace(text, keep);
+    return keep;
 }
 
 // --- operands and conditions --------------------------------------------------------
@@ -397,7 +408,7 @@ void TXcript::ExecuteAdd(std::string_view file_name) {
     // The table has room for 13000 lines; a file that does not fit is not appended.
     int32_t added = 0;
     for (const std::string& text : *lines)
-        if (FilterKeepsLine(UpperScript(LeftTrimScript(text)), command_names_)) ++added;
+        if (KeepsLine(std::string(LeftTrimScript(text)))) ++added;
     if (line_count_ + added > kScriptLineLimit)
         throw TScriptError("ADD " + std::string(file_name) +
                            " would take the script past 13000 lines; not appended");

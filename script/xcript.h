@@ -160,6 +160,10 @@ class TXcript {
     void JumpForward(int32_t index, std::string_view what, Match match);
     void RunHandler(TXcriptOperation& op, const TScriptLine& args);
     int32_t FindLabel(std::string_view upper_label) const;
+    // FilterKeepsLine for a left-trimmed line, remembered by the line's text: the
+    // scene loads the same script at every event point, and the search through every
+    // command name is most of what preparing it costs.
+    bool KeepsLine(const std::string& text);
 
     std::unique_ptr<TScriptLine[]> table_;
     std::vector<bool> run_error_reported_;
@@ -169,6 +173,7 @@ class TXcript {
     std::vector<std::unique_ptr<TXcriptOperation>> commands_;
     std::vector<std::string> command_names_;
     std::unordered_map<std::string, TXcriptOperation*> command_index_;
+    std::unordered_map<std::string, bool> kept_lines_;  // KeepsLine's answers so far
     TGameStateRec own_position_{};
     int32_t op_line_ = -1;     // the line that started CurrentOp
     uint32_t load_count_ = 0;  // LoadScript calls, so Step knows a line loaded a script

@@ -37,6 +37,18 @@ TEST(ScriptPrepare, FilterTestsSubstringsNotWords) {
     EXPECT_EQ(h.Script.Line(6).Keyword, TKeyword::Inc);
 }
 
+// The filter's answers are remembered from load to load; a command registered
+// between two loads must still keep its lines at the second.
+TEST(ScriptPrepare, ACommandRegisteredLaterKeepsItsLinesAtTheNextLoad) {
+    TScriptHarness h;
+    const std::string text = "fanfare 3\nfree text\n";
+    h.Load(text);
+    EXPECT_EQ(h.Script.LineCount(), 0);
+    h.Script.AddCommand("FANFARE", nullptr);
+    h.Load(text);
+    EXPECT_EQ(Kept(h), (std::vector<std::string>{"fanfare 3"}));
+}
+
 TEST(ScriptPrepare, AllBlankOrCommentsEndsAtFirstStep) {
     TScriptHarness h;
     h.Load("\n// IF\n   \n");
