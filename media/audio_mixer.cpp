@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -15,6 +16,14 @@ void TAudioMixer::Fill(int16_t* stereo, int frames) {
     if (frames <= 0) return;
     std::lock_guard guard(lock_);
     const size_t samples = static_cast<size_t>(frames) * 2;
+    // Most of the time nothing plays (the headless game renders every waited
+    // millisecond): silence needs no mixing.
+    const bool any_track = std::any_of(std::begin(tracks_), std::end(tracks_),
+                                       [](const Track& t) { return t.playing && t.source; });
+    if (!any_track && !(effect_.playing && effect_.samples)) {
+        std::fill_n(stereo, samples, int16_t{0});
+        return;
+    }
     mix_.assign(samples, 0.0f);
     if (scratch_.size() < samples) scratch_.resize(samples);
     for (Track& track : tracks_) MixTrack(track, mix_.data(), frames);
