@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kStateBuild = 1;
-constexpr int kStateWaiting = 2;
 constexpr int kTilesShown = 4;
 
 // The dialog picture's own layout.
@@ -24,31 +22,11 @@ constexpr int kTileW = 240, kTileH = 56, kTileStep = 60;
 constexpr int kLeftX = 16, kRightX = 296, kTilesY = 64;
 constexpr int kBarWidth = 100;
 
-TFont LabelFont() {
-    TFont font;
-    font.Name = DefaultFontName();
-    font.Height = 14;
-    font.Color = MakePixel(255, 255, 255);
-    return font;
-}
-
 }  // namespace
 
-TCarrierDlgMode::TCarrierDlgMode(TMode* owner, TButai& carrier) : TMode(owner), Loading(carrier) {
+TCarrierDlgMode::TCarrierDlgMode(TMode* owner, TButai& carrier)
+    : TWaitingDlgMode(owner), Loading(carrier) {
     ModeName = "CarrierDlgMode";
-    State = kStateBuild;
-}
-
-void TCarrierDlgMode::UpdateFrame(TObject* Sender, int LagCount) {
-    TMode::UpdateFrame(Sender, LagCount);
-    if (State == kStateBuild) {
-        Build();
-        Redraw();
-        State = kStateWaiting;
-    } else if (State == kStateFinished) {
-        Screen->Dirty = true;
-        Free();
-    }
 }
 
 void TCarrierDlgMode::RightClick(TModeSprite* Sprite) {
@@ -56,17 +34,17 @@ void TCarrierDlgMode::RightClick(TModeSprite* Sprite) {
     Close();
 }
 
-void TCarrierDlgMode::Build() {
+void TCarrierDlgMode::BuildScreen() {
     const int x = (kScreenWidth - kDialogWidth) / 2, y = (kScreenHeight - kDialogHeight) / 2;
     AddDialogBackdrop(*this);
     TModeSprite* frame =
         AddSprite(new TModeSprite, LoadImage("Dlg_Carrier.jpg"), x, y, 100, 255, false, true);
     const TButai& carrier = Loading.Carrier;
     if (frame->Picture != nullptr && carrier.Arms != nullptr) {
-        DrawTextSharp(*frame->Picture, 8, 8, carrier.Name.Str(), LabelFont());
+        DrawTextSharp(*frame->Picture, 8, 8, carrier.Name.Str(), TextFont(14));
         DrawTextSharp(*frame->Picture, 8, 30,
                       SJ("最大搭載数：") + std::to_string(carrier.Arms->CarryCapacity),
-                      LabelFont());
+                      TextFont(14));
     }
     auto tile_sprite = [&](int tx, int ty, auto on_click) {
         const int image = Images.Add(std::make_unique<TABitmap>(kTileW, kTileH));
@@ -107,13 +85,15 @@ void TCarrierDlgMode::Build() {
         TopRow = std::min(last, TopRow + 1);
         Redraw();
     });
+    Redraw();
 }
 
 void TCarrierDlgMode::DrawUnit(TABitmap& picture, const TButai* unit, bool selected) {
     picture.Fill(selected ? MakePixel(120, 100, 40) : MakePixel(40, 48, 40));
     if (unit == nullptr || unit->Arms == nullptr) return;
     DrawTextSharp(picture, 4, 2,
-                  unit->Arms->ShortName.Str() + " x" + std::to_string(unit->Strength), LabelFont());
+                  unit->Arms->ShortName.Str() + " x" + std::to_string(unit->Strength),
+                  TextFont(14));
     const int strength =
         unit->MaxStrength > 0
             ? std::clamp(int(int64_t{unit->Strength} * kBarWidth / unit->MaxStrength), 0, kBarWidth)

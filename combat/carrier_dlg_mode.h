@@ -6,11 +6,11 @@
 #include <array>
 
 #include "combat/carrier_loading.h"
-#include "shell/mode.h"
+#include "combat/waiting_dlg_mode.h"
 
 constexpr int32_t kCarrierDlgResult = 0x110000;
 
-class TCarrierDlgMode : public TMode {
+class TCarrierDlgMode : public TWaitingDlgMode {
   public:
     TCarrierDlgMode(TMode* owner, TButai& carrier);
 
@@ -20,7 +20,6 @@ class TCarrierDlgMode : public TMode {
     int SelectedTile = -1;
     int TopRow = 0;
 
-    void UpdateFrame(TObject* Sender, int LagCount) override;
     void RightClick(TModeSprite* Sprite) override;
 
     TButtonSprite* LoadButton() const { return load_button_; }
@@ -31,8 +30,10 @@ class TCarrierDlgMode : public TMode {
     void PressUnload();
     void Close();
 
+  protected:
+    void BuildScreen() override;
+
   private:
-    void Build();
     void Redraw();
     void DrawUnit(TABitmap& picture, const TButai* unit, bool selected);
 

@@ -18,45 +18,27 @@
 
 namespace {
 
-constexpr int kStateBuild = 1;
-constexpr int kStateWaiting = 2;
 constexpr int kRowW = 560, kRowH = 24;
 constexpr int kListX = 40, kListY = 60;
-
-TFont RowFont() {
-    TFont font;
-    font.Name = DefaultFontName();
-    font.Height = 14;
-    font.Color = MakePixel(255, 255, 255);
-    return font;
-}
 
 }  // namespace
 
 TLicenseDlgMode::TLicenseDlgMode(TMode* owner, TWorld& world, TCamp& player,
                                  std::vector<int> offers, int32_t turn)
-    : TMode(owner), Offers(std::move(offers)), world_(world), player_(player), turn_(turn) {
+    : TWaitingDlgMode(owner),
+      Offers(std::move(offers)),
+      world_(world),
+      player_(player),
+      turn_(turn) {
     ModeName = "LicenseDlgMode";
-    State = kStateBuild;
 }
 
-void TLicenseDlgMode::UpdateFrame(TObject* Sender, int LagCount) {
-    TMode::UpdateFrame(Sender, LagCount);
-    if (State == kStateBuild) {
-        BuildNotice();
-        State = kStateWaiting;
-    } else if (State == kStateFinished) {
-        Screen->Dirty = true;
-        Free();
-    }
-}
-
-void TLicenseDlgMode::BuildNotice() {
+void TLicenseDlgMode::BuildScreen() {
     AddDialogBackdrop(*this);
     TModeSprite* panel =
         AddSprite(new TModeSprite, LoadImage("Dlg_Confirm.jpg"), 252, 380, 100, 255, true, true);
     if (panel->Picture != nullptr)
-        DrawTextStyled(1, 8, 6, *panel->Picture, MakePixel(0, 0, 0), RowFont(),
+        DrawTextStyled(1, 8, 6, *panel->Picture, MakePixel(0, 0, 0), TextFont(14),
                        SJ("同盟国から兵器提供の提案がありました"));
     TButtonSprite* ok = AddDialogButton(*this, "Btn_dl000.jpg", panel->X + 123, panel->Y + 48, 101,
                                         [this] { OpenList(); });
@@ -106,7 +88,7 @@ void TLicenseDlgMode::Redraw() {
                       arms.Attack[1], arms.Attack[2], arms.Attack[3], arms.Attack[4], arms.Defense,
                       arms.Mobility, arms.Range, LicencePrice(arms, turn_));
         const std::string text = KindName(arms.Kind) + " " + arms.Name.Str() + " " + figures;
-        DrawTextSharp(picture, 24, 4, text, RowFont());
+        DrawTextSharp(picture, 24, 4, text, TextFont(14));
     }
     if (buy_button_ != nullptr) buy_button_->SetEnabled(BuyEnabled());
     Screen->Dirty = true;

@@ -7,10 +7,10 @@
 #include <array>
 #include <vector>
 
-#include "shell/mode.h"
+#include "combat/waiting_dlg_mode.h"
 #include "world/objects.h"
 
-class TLicenseDlgMode : public TMode {
+class TLicenseDlgMode : public TWaitingDlgMode {
   public:
     static constexpr int kRowsShown = 9;
 
@@ -20,8 +20,6 @@ class TLicenseDlgMode : public TMode {
     std::vector<int> Offers;  // arms indexes
     int TopRow = 0;
     int Selected = -1;  // arms index, -1 none
-
-    void UpdateFrame(TObject* Sender, int LagCount) override;
 
     bool ShowsList() const { return list_shown_; }
     bool BuyEnabled() const;
@@ -33,8 +31,10 @@ class TLicenseDlgMode : public TMode {
     void Buy();
     void Close();
 
+  protected:
+    void BuildScreen() override;
+
   private:
-    void BuildNotice();
     void BuildList();
     void Redraw();
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kStateBuild = 1;
-constexpr int kStateWaiting = 2;
 constexpr int kPlaceSound = 105;
 
 // The dialog picture's own layout.
@@ -30,32 +28,11 @@ constexpr int kTargetX = 16, kTargetY = 268, kTargetStep = 60, kTargetW = 56, kT
 constexpr int kOkX = 520, kOkY = 430;
 constexpr int kScrollX = 620, kScrollUpY = 36, kScrollDownY = 400;
 
-TFont TileFont(uint32_t colour) {
-    TFont font;
-    font.Name = DefaultFontName();
-    font.Height = 12;
-    font.Color = colour;
-    return font;
-}
-
 }  // namespace
 
 TSelectButaiDlgMode::TSelectButaiDlgMode(TMode* owner, TCombatInfo& info, TCamp& player)
-    : TMode(owner), Line(info, player) {
+    : TWaitingDlgMode(owner), Line(info, player) {
     ModeName = "SelectButaiDlgMode";
-    State = kStateBuild;
-}
-
-void TSelectButaiDlgMode::UpdateFrame(TObject* Sender, int LagCount) {
-    TMode::UpdateFrame(Sender, LagCount);
-    if (State == kStateBuild) {
-        Build();
-        Redraw();
-        State = kStateWaiting;
-    } else if (State == kStateFinished) {
-        Screen->Dirty = true;
-        Free();
-    }
 }
 
 void TSelectButaiDlgMode::KeyDown(TObject* Sender, int& Key, TShiftState Shift) {
@@ -77,14 +54,14 @@ void TSelectButaiDlgMode::MouseWheelDown(TObject* Sender, TShiftState Shift, TPo
     Redraw();
 }
 
-void TSelectButaiDlgMode::Build() {
+void TSelectButaiDlgMode::BuildScreen() {
     dialog_x_ = (kScreenWidth - kDialogWidth) / 2;
     dialog_y_ = (kScreenHeight - kDialogHeight) / 2;
     AddDialogBackdrop(*this);
     title_ = AddSprite(new TModeSprite, LoadImage("Dlg_Combat.jpg"), dialog_x_, dialog_y_, 100, 255,
                        false, true);
     if (title_->Picture != nullptr && Line.Info.Area != nullptr) {
-        TFont font = TileFont(MakePixel(255, 255, 255));
+        TFont font = TextFont(12, MakePixel(255, 255, 255));
         font.Height = 20;
         DrawTextSharp(*title_->Picture, 8, 4,
                       Line.Info.Area->Rec->Name.Str() + SJ("戦の戦闘準備！"), font);
@@ -167,13 +144,14 @@ void TSelectButaiDlgMode::Build() {
     ok_button_ = AddDialogButton(*this, "Btn_CmbOK.jpg", dialog_x_ + kOkX, dialog_y_ + kOkY, z + 1,
                                  [this] { PressOk(); });
     WarpPointerToDialog(ok_button_->X + 32, ok_button_->Y + 48);
+    Redraw();
 }
 
 void TSelectButaiDlgMode::DrawUnit(TABitmap& picture, const TButai* unit, bool cursor) {
     picture.Fill(cursor ? MakePixel(120, 100, 40) : MakePixel(40, 48, 40));
     if (unit == nullptr || unit->Arms == nullptr) return;
     const TArmsRec& arms = *unit->Arms;
-    const TFont font = TileFont(MakePixel(255, 255, 255));
+    const TFont font = TextFont(12, MakePixel(255, 255, 255));
     char line[64];
     DrawTextSharp(picture, 2, 2, arms.ShortName.Str() + " x" + std::to_string(unit->Strength),
                   font);
@@ -206,7 +184,7 @@ void TSelectButaiDlgMode::Redraw() {
                               : selectable            ? MakePixel(60, 60, 60)
                                                       : MakePixel(20, 20, 20));
         const TFont font =
-            TileFont(selectable ? MakePixel(255, 255, 255) : MakePixel(128, 128, 128));
+            TextFont(12, selectable ? MakePixel(255, 255, 255) : MakePixel(128, 128, 128));
         DrawTextSharp(*sprite->Picture, 2, 2, inst.Rec.InstName.Str(), font);
         if (inst.Rec.TypeName.View() != VacantLotTypeName()) {
             char hp[32];

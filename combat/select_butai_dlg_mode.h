@@ -9,17 +9,16 @@
 #include <memory>
 
 #include "combat/battle_line.h"
-#include "shell/mode.h"
+#include "combat/waiting_dlg_mode.h"
 
 constexpr int32_t kSelectButaiResult = 0x100000;
 
-class TSelectButaiDlgMode : public TMode {
+class TSelectButaiDlgMode : public TWaitingDlgMode {
   public:
     TSelectButaiDlgMode(TMode* owner, TCombatInfo& info, TCamp& player);
 
     TBattleLine Line;
 
-    void UpdateFrame(TObject* Sender, int LagCount) override;
     void KeyDown(TObject* Sender, int& Key, TShiftState Shift) override;
     void MouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled) override;
     void MouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos,
@@ -33,8 +32,10 @@ class TSelectButaiDlgMode : public TMode {
     TModeSprite* TargetSprite(int slot) const { return targets_[slot]; }
     void PressOk();
 
+  protected:
+    void BuildScreen() override;
+
   private:
-    void Build();
     void Redraw();
     void DrawUnit(TABitmap& picture, const TButai* unit, bool cursor);
 
