@@ -8,13 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 
 #include "ai/plan_map.h"
-#include "app/game_parts.h"
-#include "media/log.h"
-#include "platform/headless/headless_platform.h"
+#include "bench/bench_support.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"
 #include "turn/computer_factions.h"
@@ -24,20 +21,14 @@
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-double MsSince(TClock::time_point since) {
-    return std::chrono::duration<double, std::milli>(TClock::now() - since).count();
-}
-
 // Wraps a phase entry so that its duration is recorded for the current turn.
 void Timed(std::function<void(TSLGMode&)>& entry, double& lastMs) {
     auto inner = entry;
     if (!inner) return;
     entry = [inner, &lastMs](TSLGMode& mode) {
-        const auto start = TClock::now();
+        const auto start = TBenchClock::now();
         inner(mode);
-        lastMs = MsSince(start);
+        lastMs = MillisecondsSince(start);
     };
 }
 
@@ -49,7 +40,7 @@ double HeapVsScan(TSLGMode& mode) {
     auto run = [&](bool heap) {
         double best = 1e30;
         for (int trial = 0; trial < 5; ++trial) {
-            const auto start = TClock::now();
+            const auto start = TBenchClock::now();
             for (int round = 0; round < 5; ++round) {
                 for (int a = 0; a < ctx.AreaCount(); ++a) {
                     TArea* area = ctx.World.AreaObjects[a];
@@ -63,7 +54,7 @@ double HeapVsScan(TSLGMode& mode) {
                     checksum += cost[(a * 7) % ctx.AreaCount()] % 1000;
                 }
             }
-            best = std::min(best, MsSince(start));
+            best = std::min(best, MillisecondsSince(start));
         }
         return best;
     };
@@ -76,56 +67,36 @@ double HeapVsScan(TSLGMode& mode) {
 }  // namespace
 
 int main() {
-    const std::filesystem::path game = TARVEX_GAME_DIR;
-    if (!std::filesystem::exists(game / "Text.nsr")) {
-        std::fprintf(stderr, "no demo content in %s\n", TARVEX_GAME_DIR);
-        return 1;
-    }
-    SetErrorLogFile("");
-    THeadlessPlatform platform;
-    SetPlatform(&platform);
-    // Caps Lock answers the report dialogs, as a player watching the computer play
-    // would, and leaves the mini map out.
-    platform.SetCapsLock(true);
-    TStartOptions options;
-    options.GameDir = game.string();
-    InstallGameParts(options);
-    TSlgPhaseWork& work = SlgPhaseWork();
-    // The scenes wait for clicks; the rest of the game is as it plays.
-    work.CreateScene = nullptr;
+    if (!TDemoAutoGame::Available()) return 1;
+    TDemoAutoGame game;
     double production_ms = 0, operations_ms = 0;
-    Timed(work.ComputerProduction, production_ms);
-    Timed(work.ComputerOperations, operations_ms);
-    AutoPlay = true;
-    ScriptVars.fill(0);
-    TMainForm form(options);
-    form.NewGameSeed = 1;
-    form.SelectedHead = 0;
-    form.RootMode->State = 5;
+    Timed(SlgPhaseWork().ComputerProduction, production_ms);
+    Timed(SlgPhaseWork().ComputerOperations, operations_ms);
+    TMainForm& form = game.Start(1);
     double production_1 = 0, operations_1 = 0, longest_turn = 0, longest_step = 0;
     double longest_planning = 0;
     int turn = 0;
-    auto turn_start = TClock::now();
+    auto turn_start = TBenchClock::now();
     for (long i = 0; i < 2000000 && ScriptVars[1001] < 41; ++i) {
-        const auto start = TClock::now();
+        const auto start = TBenchClock::now();
         if (!form.Iterate()) break;
-        if (turn >= 1) longest_step = std::max(longest_step, MsSince(start));
+        if (turn >= 1) longest_step = std::max(longest_step, MillisecondsSince(start));
         longest_planning = std::max({longest_planning, production_ms, operations_ms});
         if (i % 20000 == 0 && std::getenv("AI_BENCH_TRACE"))
             std::fprintf(stderr, "iter %ld turn %d phase %d mode %s\n", i, ScriptVars[1001],
                          form.SLGMode ? dynamic_cast<TSLGMode*>(form.SLGMode)->SlgPhase : -99,
                          form.CurMode ? form.CurMode->ModeName.c_str() : "-");
         if (ScriptVars[1001] != turn) {
-            if (turn >= 1) longest_turn = std::max(longest_turn, MsSince(turn_start));
+            if (turn >= 1) longest_turn = std::max(longest_turn, MillisecondsSince(turn_start));
             if (std::getenv("AI_BENCH_TRACE"))
                 std::fprintf(stderr, "turn %d: production %.3f operations %.3f turn %.3f\n", turn,
-                             production_ms, operations_ms, MsSince(turn_start));
+                             production_ms, operations_ms, MillisecondsSince(turn_start));
             if (turn == 1) {
                 production_1 = production_ms;
                 operations_1 = operations_ms;
             }
             turn = ScriptVars[1001];
-            turn_start = TClock::now();
+            turn_start = TBenchClock::now();
         }
     }
     auto* slg = dynamic_cast<TSLGMode*>(form.SLGMode);
@@ -141,6 +112,5 @@ int main() {
     std::printf("longest_planning_step_ms = %.3f\n", longest_planning);
     std::printf("longest_loop_step_ms = %.3f\n", longest_step);
     std::printf("plan_map_heap_vs_scan_ratio = %.3f\n", HeapVsScan(*slg));
-    AutoPlay = false;
     return 0;
 }

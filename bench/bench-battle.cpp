@@ -6,57 +6,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 
-#include "app/game_parts.h"
+#include "bench/bench_support.h"
 #include "combat/combat_dlg_mode.h"
-#include "media/log.h"
-#include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"
 #include "turn/slg_mode.h"
-#include "turn/slg_phase_work.h"
 #include "turn/turn_rules.h"
 
-namespace {
-
-using TClock = std::chrono::steady_clock;
-
-double Millis(TClock::time_point since) {
-    return std::chrono::duration<double, std::milli>(TClock::now() - since).count();
-}
-
-}  // namespace
-
 int main() {
-    const std::filesystem::path game = TARVEX_GAME_DIR;
-    if (!std::filesystem::exists(game / "Text.nsr")) {
-        std::fprintf(stderr, "no demo content in %s\n", TARVEX_GAME_DIR);
-        return 1;
-    }
-    SetErrorLogFile("");
-    THeadlessPlatform platform;
-    SetPlatform(&platform);
-    TStartOptions options;
-    options.GameDir = game.string();
-    // The game as assembled, without its scenes (the event points pass at once).
-    InstallGameParts(options);
-    TSlgPhaseWork& work = SlgPhaseWork();
-    work.CreateScene = nullptr;
-    AutoPlay = true;
-    ScriptVars.fill(0);
-
-    auto owned = std::make_unique<TMainForm>(options);
-    TMainForm& form = *owned;
-    form.NewGameSeed = 10;
-    form.SelectedHead = 0;
-    form.RootMode->State = 5;
-    platform.SetCapsLock(true);  // the report dialog pages on
+    if (!TDemoAutoGame::Available()) return 1;
+    TDemoAutoGame game;
+    TMainForm& form = game.Start(10);
 
     double max_step_ms = 0, max_frame_ms = 0, faction_ms = 0, battle_ms_sum = 0;
     int battles = 0;
-    TClock::time_point faction_start{};
+    TBenchClock::time_point faction_start{};
     bool in_faction = false, hooked = false;
     const TMode* last_dialog = nullptr;
     for (int i = 0; i < 200000 && ScriptVars[kVarTurn] <= 10; ++i) {
@@ -64,17 +29,17 @@ int main() {
         if (slg != nullptr && !hooked && form.OnCombatStep) {
             // Every combat step timed as the loop runs it.
             form.OnCombatStep = [slg, &max_step_ms] {
-                const auto start = TClock::now();
+                const auto start = TBenchClock::now();
                 slg->RunCombatStep();
-                max_step_ms = std::max(max_step_ms, Millis(start));
+                max_step_ms = std::max(max_step_ms, MillisecondsSince(start));
             };
             hooked = true;
         }
         const TMode* dialog = dynamic_cast<TCombatDlgMode*>(form.CurMode);
         const bool battle_frame = slg != nullptr && dialog != nullptr;
-        const auto start = TClock::now();
+        const auto start = TBenchClock::now();
         form.Iterate();
-        const double ms = Millis(start);
+        const double ms = MillisecondsSince(start);
         if (battle_frame) {
             // The automatic form fights its round in one frame.
             max_frame_ms = std::max(max_frame_ms, ms);
@@ -88,7 +53,7 @@ int main() {
                 in_faction = true;
                 faction_start = start;
             } else if (in_faction && slg->SlgPhase != kPhaseFaction && faction_ms == 0) {
-                faction_ms = Millis(faction_start);
+                faction_ms = MillisecondsSince(faction_start);
             }
         }
     }
@@ -97,9 +62,5 @@ int main() {
     std::printf("faction_phase_ms = %.3f\n", faction_ms);
     std::printf("max_combat_step_ms = %.3f\n", max_step_ms);
     std::printf("max_battle_frame_ms = %.3f\n", max_frame_ms);
-    owned.reset();
-    AutoPlay = false;
-    work = TSlgPhaseWork{};
-    SetPlatform(nullptr);
     return 0;
 }

@@ -23,6 +23,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/abitmap.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/mode_form.h"
@@ -30,22 +31,6 @@
 namespace {
 
 constexpr int W = 1024, H = 600;
-
-double BestMs(int rounds, int reps, const std::function<void()>& work) {
-    double best = 1e30;
-    for (int r = 0; r < rounds; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < reps; ++i) work();
-        const auto end = std::chrono::steady_clock::now();
-        best =
-            std::min(best, std::chrono::duration<double, std::milli>(end - start).count() / reps);
-    }
-    return best;
-}
-
-void Print(const char* name, double value) {
-    std::printf("%s = %.4f\n", name, value);
-}
 
 TABitmap Noise(int w, int h, uint32_t seed, bool with_transparency) {
     std::mt19937 rng(seed);
@@ -137,15 +122,15 @@ int main() {
         pixman_image_composite32(PIXMAN_OP_OVER, p_plain, p_mask, p_dst, 0, 0, 0, 0, 0, 0, W, H);
     });
 
-    Print("per_pixel_blend_ms", per_pixel);
-    Print("pixman_over_ms", pixman_over);
-    Print("per_pixel_vs_pixman_ratio", per_pixel / pixman_over);
-    Print("constant_blend_ms", constant);
-    Print("pixman_over_solid_mask_ms", pixman_constant);
-    Print("constant_vs_pixman_ratio", constant / pixman_constant);
-    Print("colour_key_copy_ms", keyed);
-    Print("memcpy_frame_ms", memcpy_ms);
-    Print("colour_key_vs_memcpy_ratio", keyed / memcpy_ms);
+    PrintFigure("per_pixel_blend_ms", per_pixel);
+    PrintFigure("pixman_over_ms", pixman_over);
+    PrintFigure("per_pixel_vs_pixman_ratio", per_pixel / pixman_over);
+    PrintFigure("constant_blend_ms", constant);
+    PrintFigure("pixman_over_solid_mask_ms", pixman_constant);
+    PrintFigure("constant_vs_pixman_ratio", constant / pixman_constant);
+    PrintFigure("colour_key_copy_ms", keyed);
+    PrintFigure("memcpy_frame_ms", memcpy_ms);
+    PrintFigure("colour_key_vs_memcpy_ratio", keyed / memcpy_ms);
 
     // --- a typical strategy frame, composed by the window ---
     auto form = std::make_unique<TModeForm>();
@@ -203,11 +188,11 @@ int main() {
         // The window's frame also goes to the screen: one copy, as the compositor does.
         std::memcpy(window.Data(), p_frame.Data(), static_cast<size_t>(W) * H * 4);
     });
-    Print("strategy_frame_ms", strategy);
-    Print("pixman_strategy_frame_ms", pixman_strategy);
-    Print("strategy_frame_vs_pixman_ratio", strategy / pixman_strategy);
-    Print("idle_frame_ms", idle);
-    Print("idle_vs_composed_ratio", idle / strategy);
+    PrintFigure("strategy_frame_ms", strategy);
+    PrintFigure("pixman_strategy_frame_ms", pixman_strategy);
+    PrintFigure("strategy_frame_vs_pixman_ratio", strategy / pixman_strategy);
+    PrintFigure("idle_frame_ms", idle);
+    PrintFigure("idle_vs_composed_ratio", idle / strategy);
 
     for (pixman_image_t* i : {p_dst, p_alpha, p_plain, p_mask, pf, pb, pm, pu, pp, panel_mask})
         pixman_image_unref(i);

@@ -14,65 +14,38 @@
 //   select_area_ms         a click that selects that area: the panels and 18 tags
 //   show_move_range_ms     the reachable areas of a selection with their distances
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <functional>
 #include <string>
 
 #include "adv/adv_mode.h"
 #include "app/game_parts.h"
+#include "bench/bench_support.h"
 #include "media/log.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/abmp_sprite.h"
 #include "shell/main_form.h"
+#include "sim/sim_sandbox.h"
 #include "strategy_ui/strategy_screen.h"
 #include "turn/slg_mode.h"
 #include "world/operations.h"
 
-namespace {
-
-double BestMs(int rounds, int reps, const std::function<void()>& work) {
-    double best = 1e30;
-    for (int r = 0; r < rounds; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < reps; ++i) work();
-        const auto end = std::chrono::steady_clock::now();
-        best =
-            std::min(best, std::chrono::duration<double, std::milli>(end - start).count() / reps);
-    }
-    return best;
-}
-
-void Print(const char* name, double value) {
-    std::printf("%s = %.4f\n", name, value);
-}
-
-}  // namespace
-
 int main() {
-    const std::filesystem::path game = TARVEX_GAME_DIR;
-    if (!std::filesystem::exists(game / "Graph.nsr")) {
-        std::fprintf(stderr, "bench-map: no demo content in %s\n", game.c_str());
+    SetErrorLogFile("");
+    std::string error;
+    const TSimSandbox dir(TARVEX_GAME_DIR, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "bench-map: %s\n", error.c_str());
         return 1;
     }
-    SetErrorLogFile("");
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tarvex-bench-map-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "Save");
-    for (const char* archive : {"Graph.nsr", "Graph2.nsr", "Sound.nsr", "Text.nsr"})
-        std::filesystem::create_symlink(game / archive, dir / archive);
     THeadlessPlatform platform;
     SetPlatform(&platform);
-    SetScreenshotFolder((dir / "Save").string());
+    SetScreenshotFolder(dir.Path() + "/Save");
     int status = 0;
     {
         TStartOptions options;
-        options.GameDir = dir.string();
+        options.GameDir = dir.Path();
         InstallGameParts(options);
         TMainForm form(options);
         form.SelectedHead = 1;
@@ -150,19 +123,18 @@ int main() {
                 form.Screen->Dirty = true;
                 form.Screen->Compose();
             });
-            Print("redraw_map_ms", redraw);
-            Print("plain_copy_ms", plain);
-            Print("redraw_vs_copy_ratio", redraw / plain);
-            Print("refresh_unchanged_ms", unchanged);
-            Print("refresh_one_area_ms", oneArea);
-            Print("whole_vs_one_area_ratio", redraw / oneArea);
-            Print("frame_with_map_ms", frame);
-            Print("frame_unit_tags", tags);
-            Print("select_area_ms", select);
-            Print("show_move_range_ms", range);
+            PrintFigure("redraw_map_ms", redraw);
+            PrintFigure("plain_copy_ms", plain);
+            PrintFigure("redraw_vs_copy_ratio", redraw / plain);
+            PrintFigure("refresh_unchanged_ms", unchanged);
+            PrintFigure("refresh_one_area_ms", oneArea);
+            PrintFigure("whole_vs_one_area_ratio", redraw / oneArea);
+            PrintFigure("frame_with_map_ms", frame);
+            PrintFigure("frame_unit_tags", tags);
+            PrintFigure("select_area_ms", select);
+            PrintFigure("show_move_range_ms", range);
         }
     }
     SetPlatform(nullptr);
-    std::filesystem::remove_all(dir);
     return status;
 }

@@ -2,31 +2,22 @@
 // target (the graph rebuilt from the area records, then Dijkstra from the target)
 // ordered by a binary heap against the same search selecting by a linear scan, and
 // a whole move order through the route cache.
-#include <chrono>
 #include <cstdio>
 
+#include "bench/bench_support.h"
 #include "combat/move_orders.h"
 #include "combat/route_search.h"
-#include "media/game_storages.h"
-#include "media/log.h"
-#include "media/loose_files.h"
 #include "world/operations.h"
 #include "world/tables.h"
 #include "world/world_loader.h"
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-double Seconds(TClock::time_point since) {
-    return std::chrono::duration<double>(TClock::now() - since).count();
-}
-
 template <typename Search>
 double MicrosPerSearch(const TWorld& world, int rounds, Search search, long& checksum) {
     static TEdgeTable edges;
     TAreaInts next, cost;
-    const auto start = TClock::now();
+    const auto start = TBenchClock::now();
     for (int r = 0; r < rounds; ++r) {
         for (int t = 0; t < AreaCount; ++t) {
             const TArea* from = world.AreaObjects[(t * 7 + 3) % AreaCount];
@@ -35,21 +26,15 @@ double MicrosPerSearch(const TWorld& world, int rounds, Search search, long& che
             checksum += next[from->Index] + cost[from->Index] % 1000;
         }
     }
-    return Seconds(start) * 1e6 / (double(rounds) * AreaCount);
+    return MillisecondsSince(start) * 1e3 / (double(rounds) * AreaCount);
 }
 
 }  // namespace
 
 int main() {
-    SetErrorLogFile("");
-    SetResourceRoot(TARVEX_GAME_DIR);
-    OpenGameArchives(TARVEX_GAME_DIR);
     TGameWorldSource source;
     TWorld world;
-    if (StartNewWorld(world, source) || AreaCount < 2) {
-        std::fprintf(stderr, "no world data in %s\n", TARVEX_GAME_DIR);
-        return 1;
-    }
+    if (!LoadDemoWorld(world, source) || AreaCount < 2) return 1;
     constexpr int kRounds = 20;
     long heap_sum = 0, scan_sum = 0;
     double best_heap = 1e30, best_scan = 1e30;
@@ -80,7 +65,7 @@ int main() {
     // fills its cache, the rest read it.
     InvalidateRouteTables(world);
     int orders = 0;
-    const auto start = TClock::now();
+    const auto start = TBenchClock::now();
     for (int r = 0; r < 10; ++r) {
         for (TButai* unit : world.AllButai) {
             if (unit->Area == nullptr || unit->State != kStateStandby) continue;
@@ -90,6 +75,6 @@ int main() {
             ++orders;
         }
     }
-    if (orders > 0) std::printf("route_order_us = %.3f\n", Seconds(start) * 1e6 / orders);
+    if (orders > 0) std::printf("route_order_us = %.3f\n", MillisecondsSince(start) * 1e3 / orders);
     return 0;
 }

@@ -4,39 +4,22 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "frontend/load_game.h"
 #include "frontend/save_game.h"
-#include "media/game_storages.h"
-#include "media/log.h"
-#include "media/loose_files.h"
 #include "script/script_vars.h"
 #include "world/world_loader.h"
 
-namespace {
-
-using TClock = std::chrono::steady_clock;
-
-double Milliseconds(TClock::time_point since) {
-    return std::chrono::duration<double, std::milli>(TClock::now() - since).count();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main() {
-    SetErrorLogFile("");
-    SetResourceRoot(TARVEX_GAME_DIR);
-    OpenGameArchives(TARVEX_GAME_DIR);
     TGameWorldSource source;
     TWorld world;
-    if (StartNewWorld(world, source)) {
-        std::fprintf(stderr, "no world data in %s\n", TARVEX_GAME_DIR);
-        return 1;
-    }
+    if (!LoadDemoWorld(world, source)) return 1;
     // A game in its first Prepare phase, played by camp 3.
     ScriptVars[1000] = 3;
     ScriptVars[1001] = 1;
@@ -54,22 +37,22 @@ int main() {
     constexpr int kRuns = 30;
     double save_ms = 1e9, load_ms = 1e9, new_world_ms = 1e9;
     for (int i = 0; i < kRuns; ++i) {
-        auto start = TClock::now();
+        auto start = TBenchClock::now();
         if (auto error = SaveGame(parts, path, nullptr)) {
             std::fprintf(stderr, "save failed: %s\n", error->c_str());
             return 1;
         }
-        save_ms = std::min(save_ms, Milliseconds(start));
-        start = TClock::now();
+        save_ms = std::min(save_ms, MillisecondsSince(start));
+        start = TBenchClock::now();
         const TLoadResult result = LoadGame(path, world, nullptr, source, false);
         if (result.Status != TLoadStatus::Loaded) {
             std::fprintf(stderr, "load failed: %s\n", result.Message.c_str());
             return 1;
         }
-        load_ms = std::min(load_ms, Milliseconds(start));
-        start = TClock::now();
+        load_ms = std::min(load_ms, MillisecondsSince(start));
+        start = TBenchClock::now();
         StartNewWorld(world, source);
-        new_world_ms = std::min(new_world_ms, Milliseconds(start));
+        new_world_ms = std::min(new_world_ms, MillisecondsSince(start));
     }
 
     std::filesystem::remove_all(dir);

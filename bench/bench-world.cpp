@@ -2,25 +2,16 @@
 // up, name lookups through the index against a plain scan, and the capacity
 // recount of every area. Uses the demo data of build/game when it is there, else
 // nothing is printed for the load.
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "media/game_storages.h"
-#include "media/log.h"
-#include "media/loose_files.h"
+#include "bench/bench_support.h"
 #include "world/operations.h"
 #include "world/tables.h"
 #include "world/world_loader.h"
 
 namespace {
-
-using TClock = std::chrono::steady_clock;
-
-double Seconds(TClock::time_point since) {
-    return std::chrono::duration<double>(TClock::now() - since).count();
-}
 
 int ScanArms(std::string_view name) {
     for (int i = 0; i < ArmsCount; ++i) {
@@ -32,43 +23,37 @@ int ScanArms(std::string_view name) {
 }  // namespace
 
 int main() {
-    SetErrorLogFile("");
-    SetResourceRoot(TARVEX_GAME_DIR);
-    OpenGameArchives(TARVEX_GAME_DIR);
     TGameWorldSource source;
     TWorld world;
-    if (StartNewWorld(world, source)) {
-        std::fprintf(stderr, "no world data in %s\n", TARVEX_GAME_DIR);
-        return 1;
-    }
+    if (!LoadDemoWorld(world, source)) return 1;
     constexpr int kLoads = 20;
-    auto start = TClock::now();
+    auto start = TBenchClock::now();
     for (int i = 0; i < kLoads; ++i) StartNewWorld(world, source);
-    std::printf("world_load_ms = %.3f\n", Seconds(start) * 1000 / kLoads);
+    std::printf("world_load_ms = %.3f\n", MillisecondsSince(start) / kLoads);
 
     std::vector<std::string> names;
     for (int i = 0; i < ArmsCount; ++i) names.push_back(ArmsTable[i].Name.Str());
     constexpr int kRounds = 2000;
     long sum = 0;
-    start = TClock::now();
+    start = TBenchClock::now();
     for (int r = 0; r < kRounds; ++r) {
         for (const std::string& name : names) sum += FindArms(name);
     }
-    const double indexed = Seconds(start);
-    start = TClock::now();
+    const double indexed = MillisecondsSince(start);
+    start = TBenchClock::now();
     for (int r = 0; r < kRounds; ++r) {
         for (const std::string& name : names) sum += ScanArms(name);
     }
-    const double scanned = Seconds(start);
+    const double scanned = MillisecondsSince(start);
     const double lookups = static_cast<double>(kRounds) * names.size();
-    std::printf("find_arms_ns = %.1f\n", indexed * 1e9 / lookups);
-    std::printf("scan_arms_ns = %.1f\n", scanned * 1e9 / lookups);
+    std::printf("find_arms_ns = %.1f\n", indexed * 1e6 / lookups);
+    std::printf("scan_arms_ns = %.1f\n", scanned * 1e6 / lookups);
     std::printf("find_vs_scan_ratio = %.3f\n", indexed / scanned);
 
-    start = TClock::now();
+    start = TBenchClock::now();
     for (int r = 0; r < kRounds; ++r) {
         for (int a = 0; a < AreaCount; ++a) RecountArea(*world.AreaObjects[a]);
     }
-    std::printf("recount_all_areas_us = %.2f\n", Seconds(start) * 1e6 / kRounds);
+    std::printf("recount_all_areas_us = %.2f\n", MillisecondsSince(start) * 1e3 / kRounds);
     return sum == 42 ? 2 : 0;  // keeps the lookups from being optimised away
 }
