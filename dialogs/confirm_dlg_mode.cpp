@@ -80,10 +80,12 @@ void TConfirmDlgMode::DrawPage() {
     TABitmap* picture = Panel->Picture;
     auto& lines = DialogLines.Lines();
     if (OneLinePage) {
+        PageLines.assign(lines.begin(), lines.begin() + 1);
         if (picture) DrawOutlinedLine(*picture, 6, lines.front());
         lines.erase(lines.begin());
     } else {
         const int shown = std::min(2, DialogLines.Count());
+        PageLines.assign(lines.begin(), lines.begin() + shown);
         for (int i = 0; picture && i < shown; ++i) DrawOutlinedLine(*picture, 6 + 16 * i, lines[i]);
         if (DialogLines.Count() > 2) {
             MorePages = true;

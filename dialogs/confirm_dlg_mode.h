@@ -8,6 +8,7 @@
 // its buttons (through TYesNoButtons).
 
 #include <string>
+#include <vector>
 
 #include "shell/confirm_keys.h"
 #include "shell/mode.h"
@@ -21,7 +22,8 @@ class TConfirmDlgMode : public TMode, public TYesNoButtons {
     int PanelX = 0, PanelY = 0;
     bool OneLinePage = false;  // set by the opener: one line a page
     bool MorePages = false;
-    std::string PanelName;  // chosen from DlgKind when the dialog is built
+    std::vector<std::string> PageLines;  // the lines of the page shown
+    std::string PanelName;               // chosen from DlgKind when the dialog is built
     TModeSprite* Backdrop = nullptr;
     TModeSprite* Panel = nullptr;
     // Only the buttons of the dialog's kind exist; the others are nil.

@@ -16,20 +16,55 @@ std::optional<std::vector<std::string>>& Posted() {
     return posted;
 }
 
+// A path too long for a line keeps its end from a folder boundary, since the file's
+// name is what tells the player which file it is. '/' is never the second byte of a
+// Shift-JIS character, so the cut falls between characters.
+std::string PathLine(std::string_view path) {
+    if (path.size() <= kNoticeLineBytes) return std::string(path);
+    constexpr std::string_view kOmitted = "...";
+    const size_t slash = path.find('/', path.size() - (kNoticeLineBytes - kOmitted.size()));
+    if (slash != std::string_view::npos)
+        return std::string(kOmitted) + std::string(path.substr(slash));
+    const size_t name = path.rfind('/');  // the name alone is too long
+    return std::string(
+        SjisCut(path.substr(name == std::string_view::npos ? 0 : name + 1), kNoticeLineBytes));
+}
+
+// `text` on as many lines as it takes, broken at spaces (never a byte of a Shift-JIS
+// character); a word longer than a line is cut.
+void AddWrapped(std::string_view text, std::vector<std::string>& lines) {
+    std::string line;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = SjisCut(text.substr(at, end - at), kNoticeLineBytes);
+        if (!line.empty() && line.size() + 1 + word.size() > kNoticeLineBytes) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+        at = end + 1;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+}
+
 }  // namespace
 
 std::vector<std::string> FileFailureNotice(const std::string& headline, const std::string& error) {
     std::vector<std::string> lines{std::string(SjisCut(headline, kNoticeLineBytes))};
-    // "path: what (reason)...": the path, what happened and why, a line each.
+    // "path: what (reason)...": the file, then what happened and why.
     const std::string sjis = Utf8ToSjis(error);
     std::string_view rest = sjis;
-    for (std::string_view separator : {": ", " ("}) {
-        const size_t at = rest.find(separator);
-        if (at == std::string_view::npos) break;
-        lines.emplace_back(SjisCut(rest.substr(0, at), kNoticeLineBytes));
-        rest = rest.substr(at + (separator == ": " ? 2 : 1));
+    if (const size_t colon = rest.find(": "); colon != std::string_view::npos) {
+        lines.push_back(PathLine(rest.substr(0, colon)));
+        rest = rest.substr(colon + 2);
     }
-    if (!rest.empty()) lines.emplace_back(SjisCut(rest, kNoticeLineBytes));
+    if (const size_t reason = rest.find(" ("); reason != std::string_view::npos) {
+        AddWrapped(rest.substr(0, reason), lines);
+        rest = rest.substr(reason + 1);
+    }
+    AddWrapped(rest, lines);
     return lines;
 }
 

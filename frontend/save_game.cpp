@@ -124,18 +124,24 @@ std::optional<std::string> SaveGame(const TSavedGameParts& parts, const std::str
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    if (ec) return "cannot create the folder " + folder.string() + ": " + ec.message();
-    // The picture first: a save file is never listed with another game's picture.
+    if (ec) return path + ": cannot create its folder (" + ec.message() + ")";
+    // A save is never listed with another game's picture: the picture goes first, and
+    // whichever write fails, the slot is left without one rather than with the old
+    // save's (or, when the save itself fails, the new game's beside the old save).
+    const std::string picture = std::filesystem::path(path).replace_extension(".jpg").string();
     if (thumbnail != nullptr) {
         std::string error;
-        const std::string picture = std::filesystem::path(path).replace_extension(".jpg").string();
-        if (!SaveJpeg(*thumbnail, picture, 90, &error)) LogError("save picture: " + error);
+        if (!SaveJpeg(*thumbnail, picture, 90, &error)) {
+            LogError("save picture: " + error);
+            std::filesystem::remove(picture, ec);
+        }
     }
     std::string error;
     if (!WriteFileSafely(path,
                          std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
                          &error)) {
         LogError("save: " + error);
+        if (thumbnail != nullptr) std::filesystem::remove(picture, ec);
         return error;
     }
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "dialogs/confirm_dlg_mode.h"
 #include "dialogs/dialog_lines.h"
+#include "dialogs/player_notice.h"
 #include "frontend/load_game.h"
 #include "media/font.h"
 #include "media/log.h"
@@ -326,9 +327,7 @@ void TSaveLoadMode::Save(const std::string& path) {
     TABitmap* thumbnail = ThumbBitmap;
     if (auto error = SaveGame(game_, path, thumbnail)) {
         LogError("the game could not be saved: " + *error);
-        std::vector<std::string> lines = {SJ("セーブできませんでした")};
-        for (std::string& line : Wrapped(*error)) lines.push_back(std::move(line));
-        ShowMessage(lines);
+        ShowMessage(FileFailureNotice(SJ("セーブできませんでした"), *error));
         return;
     }
     Close(kResultBack);
@@ -374,10 +373,8 @@ void TSaveLoadMode::ChooseSave(int index) {
 }
 
 void TSaveLoadMode::ShowMessage(const std::vector<std::string>& lines) {
-    DialogLines.Clear();
-    for (const std::string& line : lines) DialogLines.Add(line);
     State = kStateChildRunning;
-    OpenConfirmDialog(this, kConfirmOkDlgKind, kMessageContext);
+    OpenNoticeDialog(this, lines, kMessageContext);
 }
 
 void TSaveLoadMode::ChildAnswered(int32_t code) {

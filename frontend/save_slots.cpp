@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "frontend/config_file.h"
 #include "frontend/save_format.h"
 #include "platform/abitmap.h"
+#include "platform/common/safe_file.h"
 
 namespace fs = std::filesystem;
 
@@ -62,11 +62,12 @@ std::vector<TSaveEntry> ScanSaves() {
         const int number = SlotNumberOf(entry.path().filename().string());
         std::error_code file_ec;
         if (number < 0 || !entry.is_regular_file(file_ec)) continue;
-        char bytes[sizeof(TSaveHeader)] = {};
-        std::ifstream in(entry.path(), std::ios::binary);
-        in.read(bytes, sizeof bytes);
-        const auto header =
-            ParseSaveHeader(std::string_view(bytes, static_cast<size_t>(in.gcount())));
+        // Only the header is read, through the file layer: a FIFO or device put in
+        // place of the file meanwhile is refused without waiting on it.
+        const TFileRead read =
+            ReadFileStartSafely(entry.path().string(), TFileKind::Save, sizeof(TSaveHeader));
+        const auto header = ParseSaveHeader(
+            std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
         TSaveEntry save;
         save.Path = SlotFilePath(number);
         if (header) {

@@ -561,7 +561,7 @@ void TMainForm::SaveScreenshot() {
         notice_->Show(Utf8ToSjis("スクリーンショットを保存しました: " + path), Platform().Ticks());
         return;
     }
-    if (path.empty()) error = std::string("cannot create ") + kScreenshotFolder;
+    if (path.empty()) error = std::string(kScreenshotFolder) + ": cannot create the folder";
     LogError("screenshot not saved: " + Utf8ToSjis(error));
     if (report_screenshot_failure_) report_screenshot_failure_(error);
     notice_->Show(Utf8ToSjis("スクリーンショットを保存できませんでした: " + error),

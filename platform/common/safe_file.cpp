@@ -147,7 +147,10 @@ uint64_t MaxFileSize(TFileKind kind) {
     return 16 * kMB;
 }
 
-TFileRead ReadFileSafely(const std::string& path, TFileKind kind) {
+namespace {
+
+// Reads the file whole, or only its first `count` bytes.
+TFileRead ReadFileUpTo(const std::string& path, TFileKind kind, uint64_t count) {
     TFileRead result;
     const int fd = Guarded(TFileOp::Open, path, [&] {
         return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -177,7 +180,7 @@ TFileRead ReadFileSafely(const std::string& path, TFileKind kind) {
         return result;
     }
     // Sized once; a file that grows while it is read is taken as it was at the start.
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::min(size, count)));
     size_t done = 0;
     while (done < bytes.size()) {
         const TFileFault fault = AskHook(TFileOp::Read, path);
@@ -200,6 +203,16 @@ TFileRead ReadFileSafely(const std::string& path, TFileKind kind) {
     result.status = TReadStatus::Read;
     result.error.clear();
     return result;
+}
+
+}  // namespace
+
+TFileRead ReadFileSafely(const std::string& path, TFileKind kind) {
+    return ReadFileUpTo(path, kind, UINT64_MAX);
+}
+
+TFileRead ReadFileStartSafely(const std::string& path, TFileKind kind, size_t count) {
+    return ReadFileUpTo(path, kind, count);
 }
 
 bool WriteFileSafely(const std::string& path, std::span<const uint8_t> bytes, std::string* error,

@@ -53,6 +53,9 @@ struct TFileRead {
 };
 
 TFileRead ReadFileSafely(const std::string& path, TFileKind kind);
+// The same checks, but only the first `count` bytes are read (fewer when the file is
+// shorter): for a header, where reading the whole file would only cost time.
+TFileRead ReadFileStartSafely(const std::string& path, TFileKind kind, size_t count);
 
 // The step of a write that failed.
 enum class TWriteStage {

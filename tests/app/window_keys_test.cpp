@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,10 +12,13 @@
 #include <vector>
 
 #include "app/game_parts.h"
+#include "dialogs/confirm_dlg_mode.h"
 #include "dialogs/player_notice.h"
 #include "frontend/config_file.h"
 #include "media/log.h"
 #include "media/picture_decoder.h"
+#include "media/sjis.h"
+#include "platform/common/safe_file.h"
 #include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"
@@ -122,26 +126,57 @@ TEST_F(WindowKeys, FullScreenAndScreenshotKeysWorkOnTheTitle) {
 }
 
 TEST_F(WindowKeys, AScreenshotThatCannotBeWrittenIsToldToThePlayer) {
-    // A file where the screenshot folder should be: the shot cannot be written.
-    fs::create_directories("Save");
-    std::ofstream("Save/shots") << "in the way";
-    TMainForm form(options_);
-    Frames(form, 10);
-    Key(form, vk::F(12));
-    EXPECT_TRUE(form.Notice().Visible());
-    ASSERT_TRUE(NoticePosted()) << "a message dialog follows at the next screen that can show it";
-    // The title's menu shows it once it is up.
-    for (int i = 0; i < 400 && NoticePosted(); ++i) {
-        platform_.Advance(100);
-        if (i % 20 == 0) {  // past the logos and the opening scene
-            platform_.PushMouse(TInputEvent::Kind::MouseDown, 5, 5, MouseButton::Right);
-            platform_.PushMouse(TInputEvent::Kind::MouseUp, 5, 5, MouseButton::Right);
+    struct TCase {
+        const char* what;
+        bool folder_blocked;    // a file where the screenshot folder should be
+        TFileFaultHook faults;  // failures of the file layer while the shot is written
+        const char* file_line;  // how the dialog's second line ends
+    };
+    const TCase cases[] = {
+        {"a file in the folder's place", true, nullptr, "Save/shots"},
+        {"a full disk", false,
+         [](TFileOp op, const std::string& path) {
+             return op == TFileOp::Write && path.ends_with(".png") ? TFileFault{ENOSPC}
+                                                                   : TFileFault{};
+         },
+         ".png"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("Save");
+        fs::create_directories("Save");
+        if (c.folder_blocked) std::ofstream("Save/shots") << "in the way";
+        TMainForm form(options_);
+        Frames(form, 10);
+        {
+            TScopedFileFaults faults(c.faults);
+            Key(form, vk::F(12));
         }
-        form.Iterate();
+        EXPECT_TRUE(form.Notice().Visible());
+        ASSERT_TRUE(NoticePosted())
+            << "a message dialog follows at the next screen that can show it";
+        // The title's menu shows it once it is up.
+        for (int i = 0; i < 400 && NoticePosted(); ++i) {
+            platform_.Advance(100);
+            if (i % 20 == 0) {  // past the logos and the opening scene
+                platform_.PushMouse(TInputEvent::Kind::MouseDown, 5, 5, MouseButton::Right);
+                platform_.PushMouse(TInputEvent::Kind::MouseUp, 5, 5, MouseButton::Right);
+            }
+            form.Iterate();
+        }
+        EXPECT_FALSE(NoticePosted());
+        Frames(form, 2);
+        ASSERT_NE(form.CurMode, nullptr);
+        ASSERT_EQ(form.CurMode->ModeName, "ConfirmDlg");
+        const auto* dialog = dynamic_cast<TConfirmDlgMode*>(form.CurMode);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->PageLines.size(), 2u);
+        EXPECT_EQ(dialog->PageLines[0], SJ("スクリーンショットを保存できませんでした"));
+        EXPECT_TRUE(dialog->PageLines[1].ends_with(c.file_line)) << dialog->PageLines[1];
+        if (!c.folder_blocked) {
+            EXPECT_TRUE(fs::is_empty("Save/shots")) << "no temporary file is left";
+        }
     }
-    EXPECT_FALSE(NoticePosted());
-    ASSERT_NE(form.CurMode, nullptr);
-    EXPECT_EQ(form.CurMode->ModeName, "ConfirmDlg");
 }
 
 TEST_F(WindowKeys, ClosingAsksDuringAGameAndAtTheTitleClosesAtOnce) {
