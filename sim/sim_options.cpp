@@ -5,7 +5,7 @@
 const char* const kSimUsage =
     "usage: tarvex-sim [--game DIR] [--turns N] [--seed S] [--games G] [--player CAMP]\n"
     "                  [--out FILE.jsonl] [--chart FILE.png] [--timing] [--compose]\n"
-    "                  [--save-at TURN FILE] [--log FILE]\n";
+    "                  [--save-at TURN FILE] [--log FILE] [--help]\n";
 
 namespace {
 
@@ -25,6 +25,10 @@ std::optional<TSimOptions> ParseSimOptions(const std::vector<std::string>& args,
         const std::string& arg = args[i];
         if (arg == "--timing") {
             o.Timing = true;
+            continue;
+        }
+        if (arg == "--help") {
+            o.ShowHelp = true;
             continue;
         }
         if (arg == "--compose") {

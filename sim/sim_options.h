@@ -29,6 +29,7 @@ struct TSimOptions {
     std::string LogPath;    // empty: no developer log
     bool Timing = false;
     bool ComposeFrames = false;
+    bool ShowHelp = false;   // --help: print the usage and play nothing
     int SaveAtTurn = 0;      // 0: no save
     std::string SaveAtPath;  // where that save goes
     // Watchdogs: a game that exceeds one of these has hung.

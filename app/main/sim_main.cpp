@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     TSimOptions options = *parsed;
+    if (options.ShowHelp) {
+        std::fputs(kSimUsage, stdout);
+        return 0;
+    }
     // Files are named from where the runner was started.
     namespace fs = std::filesystem;
     if (!options.OutPath.empty()) options.OutPath = fs::absolute(options.OutPath).string();

@@ -158,6 +158,10 @@ TEST(SimOptions, ReadsTheCommandLineAndRejectsWhatItCannotRead) {
     EXPECT_TRUE(o->Timing);
     EXPECT_FALSE(o->ComposeFrames);
     EXPECT_EQ(o->LogPath, "dev.log");
+    EXPECT_FALSE(o->ShowHelp);
+    const auto help = ParseSimOptions({"--help"}, error);
+    ASSERT_TRUE(help) << error;
+    EXPECT_TRUE(help->ShowHelp);
     const auto save = ParseSimOptions({"--save-at", "5", "x.sav"}, error);
     ASSERT_TRUE(save) << error;
     EXPECT_EQ(save->SaveAtTurn, 5);
