@@ -23,7 +23,7 @@ const TABitmap* TPictureCache::Find(const std::string& key, const std::string& s
 void TPictureCache::Put(const std::string& key, const std::string& source,
                         const TABitmap& picture) {
     const size_t size = PixelBytes(picture);
-    if (size > kPictureCacheBytes) return;
+    if (size > kPictureCacheLargest) return;
     const auto same = std::find_if(entries_.begin(), entries_.end(),
                                    [&](const TEntry& e) { return e.Key == key; });
     if (same != entries_.end()) {

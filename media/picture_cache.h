@@ -7,7 +7,9 @@
 // entry stale. Callers draw into the pictures they load, so a load hands out a copy
 // and every load starts from the file's pixels.
 //
-// The cache keeps the pictures used last, up to kPictureCacheBytes of pixels.
+// The cache keeps the pictures used last, up to kPictureCacheBytes of pixels. A
+// picture larger than kPictureCacheLargest (the strategy maps, loaded once a game) is
+// not kept: its copy would cost more than it saves and push out the rest.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "platform/abitmap.h"
 
 constexpr size_t kPictureCacheBytes = size_t{24} << 20;
+constexpr size_t kPictureCacheLargest = kPictureCacheBytes / 4;
 
 class TPictureCache {
   public:

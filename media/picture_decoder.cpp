@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "media/plain_bmp.h"
 #include "media/resource_error.h"
 #include "platform/common/bmp_decoder.h"
 
@@ -61,6 +62,7 @@ void MakePixelsOpaque(uint32_t* pixels, size_t count) {
 }
 
 bool DecodeBmpPicture(const uint8_t* data, size_t size, TABitmap& out, std::string& error) {
+    if (DecodePlainBmp24(data, size, out)) return true;
     TDecodedBmp bmp;
     if (!DecodeBmp(data, size, g_max_side, g_max_pixels, bmp, error)) return false;
     out.SetSize(bmp.width, bmp.height);

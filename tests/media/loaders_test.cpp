@@ -237,6 +237,14 @@ TEST(PictureCache, KeepsThePicturesUsedLastWithinItsBudget) {
     EXPECT_EQ(cache.Find("p1", "s"), nullptr) << "the one used longest ago went";
     EXPECT_NE(cache.Find("extra", "s"), nullptr);
     EXPECT_EQ(cache.Find("extra", "other source"), nullptr) << "a changed source is stale";
+    // A picture past the largest kept is not stored and pushes nothing out.
+    const TABitmap map(1840, 1130);
+    ASSERT_GT(static_cast<size_t>(map.Width()) * map.Height() * 4, kPictureCacheLargest);
+    const size_t before = cache.Bytes();
+    cache.Put("map", "s", map);
+    EXPECT_EQ(cache.Find("map", "s"), nullptr);
+    EXPECT_EQ(cache.Bytes(), before);
+    EXPECT_NE(cache.Find("extra", "s"), nullptr);
 }
 
 TEST_F(LoadersTest, SubfolderPictureFindsItsMaskDirectlyInGraph) {

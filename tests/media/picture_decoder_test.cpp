@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
 #include "media/picture_writer.h"
+#include "media/plain_bmp.h"
 #include "media/resource_error.h"
+#include "platform/common/bmp_decoder.h"
 
 namespace {
 
@@ -68,6 +73,72 @@ TEST(PictureDecoder, DecodedPicturesAreOpaqueWhateverTheFileSays) {
         TABitmap b;
         DecodePicture(bytes->data(), bytes->size(), "x", b);
         EXPECT_EQ(b.Pixel(4, 2), MakePixel(10, 20, 30, 0));
+    }
+}
+
+TEST(PictureDecoder, PlainBmpGivesTheGeneralDecodersPixels) {
+    // Widths with every row padding, rows stored bottom-up and top-down.
+    for (int width : {1, 2, 3, 4, 5, 7}) {
+        TABitmap src(width, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x)
+                src.SetPixel(x, y, MakePixel(static_cast<uint8_t>(40 * x + y), 200 - 9 * y, 77, 9));
+        std::vector<uint8_t> bottomUp, topDown;
+        EncodeBmp(src, bottomUp);
+        topDown = bottomUp;
+        const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+        for (int r = 0; r < 3; ++r)
+            std::copy_n(bottomUp.begin() + static_cast<ptrdiff_t>(54 + stride * (2 - r)), stride,
+                        topDown.begin() + static_cast<ptrdiff_t>(54 + stride * r));
+        const int32_t negative = -3;
+        std::memcpy(topDown.data() + 22, &negative, 4);
+        for (const std::vector<uint8_t>* bytes : {&bottomUp, &topDown}) {
+            TABitmap fast;
+            ASSERT_TRUE(DecodePlainBmp24(bytes->data(), bytes->size(), fast)) << width;
+            TDecodedBmp general;
+            std::string error;
+            ASSERT_TRUE(DecodeBmp(bytes->data(), bytes->size(), kMaxPictureSide, kMaxPicturePixels,
+                                  general, error))
+                << error;
+            ASSERT_EQ(fast.Width(), general.width);
+            ASSERT_EQ(fast.Height(), general.height);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x)
+                    EXPECT_EQ(fast.Pixel(x, y), general.pixels[static_cast<size_t>(y) * width + x])
+                        << width << " " << x << "," << y;
+        }
+    }
+}
+
+TEST(PictureDecoder, PlainBmpLeavesOtherFilesToTheGeneralDecoder) {
+    TABitmap src(5, 4);
+    std::vector<uint8_t> good;
+    EncodeBmp(src, good);
+    const auto patched = [&](size_t at, std::vector<uint8_t> bytes) {
+        std::vector<uint8_t> out = good;
+        std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<ptrdiff_t>(at));
+        return out;
+    };
+    struct TCase {
+        const char* What;
+        std::vector<uint8_t> Bytes;
+    };
+    const std::vector<TCase> cases = {
+        {"rows cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+        {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 54)},
+        {"8 bits a pixel", patched(28, {8, 0})},
+        {"compressed", patched(30, {1, 0, 0, 0})},
+        {"two planes", patched(26, {2, 0})},
+        {"pixels inside the header", patched(10, {20, 0, 0, 0})},
+        {"pixels past the end", patched(10, {0xFF, 0xFF, 0xFF, 0x7F})},
+        {"a header longer than the file", patched(14, {0xFF, 0xFF, 0, 0})},
+        {"no width", patched(18, {0, 0, 0, 0})},
+        {"too wide", patched(18, {0xFF, 0xFF, 0xFF, 0x7F})},
+    };
+    for (const TCase& c : cases) {
+        TABitmap out(2, 2);
+        EXPECT_FALSE(DecodePlainBmp24(c.Bytes.data(), c.Bytes.size(), out)) << c.What;
+        EXPECT_EQ(out.Width(), 2) << c.What;
     }
 }
 
