@@ -39,7 +39,6 @@ inline TPixels4 Splat(uint32_t value) {
 
 // A picture of `width` × `height` holding `src` at its top-left (black elsewhere).
 TABitmap FitTo(const TABitmap& src, int width, int height) {
-    if (src.Width() == width && src.Height() == height) return src;
     TABitmap out(width, height);
     CopyPixels(out, 0, 0, src, 0, 0, src.Width(), src.Height());
     return out;
@@ -72,10 +71,21 @@ void AndColours(TABitmap& dst, const TABitmap& src) {
 }
 
 void TMapPainter::Load(TMapPictures pictures) {
+    BeginLoad(std::move(pictures));
+    FinishLoad();
+}
+
+void TMapPainter::BeginLoad(TMapPictures pictures) {
+    loaded_ = false;
     pictures_ = std::move(pictures);
     const int w = pictures_.Map.Width(), h = pictures_.Map.Height();
-    pictures_.Index = FitTo(pictures_.Index, w, h);
+    if (pictures_.Index.Width() != w || pictures_.Index.Height() != h)
+        pictures_.Index = FitTo(pictures_.Index, w, h);
     surfaces_.Build(pictures_.Index);
+}
+
+void TMapPainter::FinishLoad() {
+    const int w = pictures_.Map.Width(), h = pictures_.Map.Height();
     tile_rows1_ = TileRows(pictures_.Tile1, w, tile_height1_);
     tile_rows2_ = TileRows(pictures_.Tile2, w, tile_height2_);
 

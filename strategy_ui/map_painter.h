@@ -60,6 +60,10 @@ class TMapPainter {
     // Takes the pictures and prepares the surfaces; the index map is cut or padded to
     // the map's size.
     void Load(TMapPictures pictures);
+    // The same in two halves of about equal work, for callers that keep each frame
+    // short: the pictures and the surfaces' labels, then the rest.
+    void BeginLoad(TMapPictures pictures);
+    void FinishLoad();
     bool Loaded() const { return loaded_; }
 
     // Paints the whole map for `look` into `out` (resized to the map).

@@ -89,45 +89,74 @@ void TStrategyScreen::RestorePanel(TModeSprite* panel) {
     if (Mode().Screen) Mode().Screen->Dirty = true;
 }
 
-void TStrategyScreen::LoadMapPictures() {
-    TMapPictures pictures;
-    pictures.Map = *LoadPictureFile("KWA_Map.bmp");
-    pictures.Index = *LoadPlainPicture("KWA_Map_i.bmp");
-    pictures.Tile1 = *LoadPictureFile("tile01.png");
-    pictures.Tile2 = *LoadPictureFile("tile02.png");
-    for (int i = 0; i < kWeatherKinds; ++i)
-        pictures.Weather[static_cast<size_t>(i)] =
-            *LoadPictureFile(kWeatherIcons[static_cast<size_t>(i)]);
-    pictures.Port = *LoadPictureFile("MK_port.png");
-    click_map_ = *LoadPictureFile("KWA_Map_C.png");
-    painter_.Load(std::move(pictures));
+bool TStrategyScreen::LoadStep() {
+    if (MapSprite != nullptr) return true;
+    // The map pictures are large: each is decoded, and the painter prepared, in a call
+    // of its own, so that no frame of the start-up takes long.
+    const auto take = [](std::unique_ptr<TStgBitmap> picture) {
+        return std::move(static_cast<TABitmap&>(*picture));
+    };
+    switch (load_stage_++) {
+        case 0:
+            map_pictures_.Map = take(LoadPictureFile("KWA_Map.bmp"));
+            return false;
+        case 1:
+            map_pictures_.Index = take(LoadPlainPicture("KWA_Map_i.bmp"));
+            return false;
+        case 2:
+            map_pictures_.Tile1 = take(LoadPictureFile("tile01.png"));
+            map_pictures_.Tile2 = take(LoadPictureFile("tile02.png"));
+            for (int i = 0; i < kWeatherKinds; ++i)
+                map_pictures_.Weather[static_cast<size_t>(i)] =
+                    take(LoadPictureFile(kWeatherIcons[static_cast<size_t>(i)]));
+            map_pictures_.Port = take(LoadPictureFile("MK_port.png"));
+            return false;
+        case 3:
+            click_map_ = take(LoadPictureFile("KWA_Map_C.png"));
+            return false;
+        case 4:
+            painter_.BeginLoad(std::move(map_pictures_));
+            return false;
+        case 5:
+            painter_.FinishLoad();
+            return false;
+        case 6:
+            // The layers over the map, and the map painted once.
+            layers_.Map = std::make_unique<TABitmap>();
+            painter_.PaintChanges(CurrentLook(), *layers_.Map);
+            layers_.Range = std::make_unique<TABitmap>(painter_.IndexMap());
+            return false;
+        case 7:
+            layers_.Route = std::make_unique<TABitmap>(painter_.IndexMap().Width(),
+                                                       painter_.IndexMap().Height());
+            layers_.Route->HasAlpha = true;
+            layers_.MiniMap = LoadPictureFile("KWA_MapMini_ol.bmp");
+            return false;
+        default:
+            CreateSprites();
+            return true;
+    }
 }
 
-void TStrategyScreen::Load() {
+void TStrategyScreen::CreateSprites() {
     TMode& mode = Mode();
-    LoadMapPictures();
     const TRect viewport{0, 0, kViewportWidth, kViewportHeight};
 
-    auto map = std::make_unique<TABitmap>(painter_.PlainMap());
-    map_picture_ = mode.Images.Add(std::move(map));
+    map_picture_ = mode.Images.Add(std::move(layers_.Map));
     MapSprite = mode.AddSprite(new TModeSprite, map_picture_, 0, 0, 0, 255, true, true);
     MapSprite->Tag = 0;
-    RangeOverlay = mode.AddSprite(new TModeSprite,
-                                  mode.Images.Add(std::make_unique<TABitmap>(painter_.IndexMap())),
-                                  0, 0, 1, 96, true, false);
+    RangeOverlay = mode.AddSprite(new TModeSprite, mode.Images.Add(std::move(layers_.Range)), 0, 0,
+                                  1, 96, true, false);
     RangeOverlay->Tag = 1;
-    auto route =
-        std::make_unique<TABitmap>(painter_.IndexMap().Width(), painter_.IndexMap().Height());
-    route->HasAlpha = true;
-    RouteLayer = mode.AddSprite(new TModeSprite, mode.Images.Add(std::move(route)), 0, 0, 2, 255,
-                                true, false);
+    RouteLayer = mode.AddSprite(new TModeSprite, mode.Images.Add(std::move(layers_.Route)), 0, 0, 2,
+                                255, true, false);
     RouteLayer->Hittable = false;
     for (TModeSprite* layer : {MapSprite, RangeOverlay, RouteLayer}) {
         layer->ClipRect = viewport;
         layer->SetPicture(layer->Picture);
     }
-    MiniMapOverlay = mode.AddSprite(new TModeSprite, mode.LoadImage("KWA_MapMini_ol.bmp"), 0, 0, 1,
-                                    255, false, false);
+    MiniMapOverlay = mode.AddSprite(new TModeSprite, mode.Images.Add(std::move(layers_.MiniMap)), 0,
+                                    0, 1, 255, false, false);
     // Each area the computer considers is painted on a fresh copy of the mini map.
     mini_map_ = *MiniMapOverlay->Picture;
     AreaHighlight = mode.AddSprite(new TModeSprite, mode.Images.Add(LoadPictureFile("Mask023.jpg")),

@@ -39,9 +39,10 @@ class TStrategyScreen {
     TStrategyScreen& operator=(const TStrategyScreen&) = delete;
 
     // --- what the strategy mode calls ---
-    // Creates the sprites and loads the pictures; the map is coloured and scrolled
-    // to the player's capital.
-    void Load();
+    // Loads the pictures and creates the sprites, one part a call (each part is small
+    // enough for a frame). Answers true once all is there: the map coloured and
+    // scrolled to the player's capital.
+    bool LoadStep();
     // After the world changed: map colours, panels and stocks.
     void Refresh();
     // The phase button's and the unit panel's pictures for the Prepare (2) or
@@ -236,7 +237,7 @@ class TStrategyScreen {
     // A sprite showing a picture of its own, which `clean` gives back when redrawn.
     TModeSprite* AddPanel(const std::string& picture, int x, int y, int z, bool key, bool visible);
     void RestorePanel(TModeSprite* panel);
-    void LoadMapPictures();
+    void CreateSprites();
     void LoadCharts();
     void DrawChartRows();
     void ChartRowEnter(TModeSprite* row);
@@ -251,6 +252,12 @@ class TStrategyScreen {
 
     TStrategyHost host_;
     TMapPainter painter_;
+    int load_stage_ = 0;
+    // While the screen loads: the map pictures, then the layers' pictures.
+    TMapPictures map_pictures_;
+    struct TMapLayers {
+        std::unique_ptr<TABitmap> Map, Range, Route, MiniMap;
+    } layers_;
     TABitmap click_map_;
     // The clean pictures of the panels that are drawn on (by sprite).
     std::vector<std::pair<TModeSprite*, TABitmap>> clean_;

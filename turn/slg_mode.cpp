@@ -204,7 +204,8 @@ void TSLGMode::WorldReady() {
         PlayerCamp = World.CampAt(ScriptVars[kVarPlayerCampIndex]);
         if (AutoPlay) PlayerCamp = World.CampAt(0);
     }
-    if (SlgPhaseWork().LoadScreen) SlgPhaseWork().LoadScreen(*this);
+    // The screen loads over several frames; this state lasts until it is there.
+    if (SlgPhaseWork().LoadScreen && !SlgPhaseWork().LoadScreen(*this)) return;
     if (restoring) {
         SlgPhase = EventPoint() + 1;
         SlgState = kSlgIdle;

@@ -28,8 +28,9 @@ struct TSlgPhaseWork {
     std::function<std::optional<std::string>(TSLGMode&)> RestoreGame;
 
     // The strategy screen: interface pictures, map and panels; the map scrolled to the
-    // player's capital (unset: nothing is shown).
-    std::function<void(TSLGMode&)> LoadScreen;
+    // player's capital (unset: nothing is shown). Called once a frame, a part of the
+    // work each time, until it answers true.
+    std::function<bool(TSLGMode&)> LoadScreen;
     // Map colours, panels and stocks after the world changed (unset: nothing).
     std::function<void(TSLGMode&)> Refresh;
     // The pictures of the phase button and the panel for the Prepare (2) and Command

@@ -37,8 +37,9 @@ TStrategyHost HostOf(TSLGMode& mode) {
 
 void InstallStrategyScreen(TSlgPhaseWork& work) {
     work.LoadScreen = [](TSLGMode& mode) {
-        mode.StrategyScreen = std::make_unique<TStrategyScreen>(HostOf(mode));
-        mode.StrategyScreen->Load();
+        if (!mode.StrategyScreen)
+            mode.StrategyScreen = std::make_unique<TStrategyScreen>(HostOf(mode));
+        return mode.StrategyScreen->LoadStep();
     };
     work.Refresh = [](TSLGMode& mode) {
         if (mode.StrategyScreen) mode.StrategyScreen->Refresh();
