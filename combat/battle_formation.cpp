@@ -12,15 +12,7 @@
 
 namespace {
 
-constexpr int kKindAntiAir = 10;
-constexpr int kKindGun = 11;
-constexpr int kKindAmphibious = 14;
-constexpr int kKindArmouredInfantry = 16;
 constexpr int kMovesToFront = 3;
-
-int KindOf(const TButai& unit) {
-    return unit.Arms != nullptr ? unit.Arms->Kind : -1;
-}
 
 bool IsUsed(const TInst* inst) {
     return inst != nullptr && inst->Rec.TypeName.View() != EmptySlotTypeName();
@@ -98,7 +90,7 @@ TButaiList ByDefenseAndMobility(const TButaiList& candidates) {
 void MoveUpForAttack(TCombatInfo& info, TButaiList& list) {
     if (!AnyHostileInArea(info)) {
         MoveToFront(list, [](const TButai& u) {
-            return KindOf(u) == kKindInfantry || KindOf(u) == kKindArmouredInfantry;
+            return UnitKind(u) == kKindInfantry || UnitKind(u) == kKindArmouredInfantry;
         });
     }
     int64_t hostile_air = 0, hostile_land = 0;
@@ -111,7 +103,7 @@ void MoveUpForAttack(TCombatInfo& info, TButaiList& list) {
     }
     int counted = 0;
     if (hostile_air > 10)
-        counted = MoveToFront(list, [](const TButai& u) { return KindOf(u) == kKindAntiAir; });
+        counted = MoveToFront(list, [](const TButai& u) { return UnitKind(u) == kKindAntiAir; });
     if (hostile_land > 10 && list.size() > 3) {
         const TButaiList order = list;
         for (TButai* unit : order) {
@@ -127,23 +119,23 @@ void MoveUpForAttack(TCombatInfo& info, TButaiList& list) {
 void MoveUpForDefence(TCombatInfo& info, TButaiList& list) {
     if (info.DefDomain != kDomainLand) return;
     if (info.AtkDomain == kDomainAir) {
-        MoveToFront(list, [](const TButai& u) { return KindOf(u) == kKindAntiAir; });
+        MoveToFront(list, [](const TButai& u) { return UnitKind(u) == kKindAntiAir; });
     } else if (info.AtkDomain == kDomainSea) {
-        MoveToFront(list, [](const TButai& u) { return KindOf(u) == kKindGun; });
+        MoveToFront(list, [](const TButai& u) { return UnitKind(u) == kKindGun; });
     } else if (info.AtkDomain == kDomainLand) {
         bool bombards = false;
         for (int place = 0; place < kPlacesPerSide; ++place) {
             const TButai* unit = info.PlaceOf(kSideAttacker, place);
             if (unit != nullptr && CanBombard(*unit)) bombards = true;
         }
-        if (bombards) MoveToFront(list, [](const TButai& u) { return KindOf(u) == kKindGun; });
+        if (bombards) MoveToFront(list, [](const TButai& u) { return UnitKind(u) == kKindGun; });
     }
 }
 
 // Amphibious units travelling as transports land in their own form, in front.
 void LandAmphibians(TButaiList& list) {
     MoveToFront(list, [](TButai& u) {
-        if (KindOf(u) != kKindTransportShip) return false;
+        if (UnitKind(u) != kKindTransportShip) return false;
         const TArmsRec* own = ArmsRecAt(u.SavedArmsIndex);
         if (own == nullptr || own->Kind != kKindAmphibious) return false;
         return RestoreFromTransport(u);

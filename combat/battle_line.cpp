@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kKindAmphibious = 14;
-
 int GroupOf(const TButai& unit) {
     return unit.Arms != nullptr ? CombatGroup(unit.Arms->Category) : -1;
 }

@@ -32,16 +32,8 @@ int32_t& GameState(int entry) {
     return ScriptVars[static_cast<size_t>(kGameStateBase + entry)];
 }
 
-int KindOf(const TButai& unit) {
-    return unit.Arms != nullptr ? unit.Arms->Kind : -1;
-}
-
-int CategoryOf(const TButai& unit) {
-    return unit.Arms != nullptr ? unit.Arms->Category : -1;
-}
-
 bool InfantryOnCarrier(const TButai& unit) {
-    return KindOf(unit) == kKindInfantry && unit.State == kStateLoaded;
+    return UnitKind(unit) == kKindInfantry && unit.State == kStateLoaded;
 }
 
 std::string NameOf(const TCamp* camp) {
@@ -129,12 +121,12 @@ void TBattleSequence::BuildConflictList() {
         unit->RouteFarthest = FarthestRouteStep(*unit);
         TArea* dest = world_.AreaAt(unit->DestArea);
         if (dest == nullptr) continue;
-        if (CategoryOf(*unit) == kCategoryLand &&
+        if (UnitCategory(*unit) == kCategoryLand &&
             (IsSeaArea(*dest) || (IsIslandArea(*dest) && dest != unit->Area)))
             ConvertToTroopTransport(*unit);
         const int64_t product = int64_t{unit->DestArea} * unit->DestSlot * r;
         int32_t key =
-            static_cast<int32_t>(product % 256) + CategoryOrder(CategoryOf(*unit)) * 65536;
+            static_cast<int32_t>(product % 256) + CategoryOrder(UnitCategory(*unit)) * 65536;
         const TArea* farthest = world_.AreaAt(unit->RouteFarthest);
         if (farthest != nullptr && farthest->Owner != nullptr &&
             CampRelation(*unit->Camp, *farthest->Owner) != 0)
@@ -142,7 +134,7 @@ void TBattleSequence::BuildConflictList() {
         unit->ConflictKey = key;
         unit->CheckMark = 1;
         unit->Pending = 1;
-        if (KindOf(*unit) == kKindAircraftCarrier) {
+        if (UnitKind(*unit) == kKindAircraftCarrier) {
             for (TButai* cargo : unit->Carried) {
                 if (cargo != nullptr) cargo->Pending = 1;
             }
@@ -159,7 +151,7 @@ void TBattleSequence::BuildConflictList() {
         if (HasHostile(*dest, *unit->Camp)) line += SJ("@敵性部隊 ");
         if (dest->Owner != nullptr && dest->Owner->Index < 3 && !IsSeaArea(*dest))
             line += SJ("@無所属 ");
-        if (dest == unit->Area && CategoryOf(*unit) == kCategoryAir)
+        if (dest == unit->Area && UnitCategory(*unit) == kCategoryAir)
             line += CountRoute(*unit) <= 1 ? SJ("@自陣哨戒 ") : SJ("@爆撃 ");
         line += unit->Area->Rec->Name.Str() + "->" + dest->Rec->Name.Str() + " " +
                 (target != nullptr ? target->Rec.InstName.Str() : std::string());
@@ -280,7 +272,7 @@ void TBattleSequence::OpenConflict() {
     info_.NotPlayerAttack = IsPlayer(lead.Camp) ? 0 : 1;
     info_.AtkCamp = lead.Camp;
     info_.DefCamp = nullptr;
-    info_.AtkDomain = CombatGroup(CategoryOf(lead));
+    info_.AtkDomain = CombatGroup(UnitCategory(lead));
     info_.DefDomain = kDomainLand;
     info_.Initiative = kInitiativeNone;
     info_.ClearPlaces();
@@ -292,7 +284,8 @@ void TBattleSequence::OpenConflict() {
     const bool lead_on_target = lead.State == kStateAirborne;
     for (TButai* unit : ConflictList) {
         if (unit == &lead || unit->Camp != lead.Camp || unit->Arms == nullptr) continue;
-        if (CombatGroup(CategoryOf(*unit)) != info_.AtkDomain || InfantryOnCarrier(*unit)) continue;
+        if (CombatGroup(UnitCategory(*unit)) != info_.AtkDomain || InfantryOnCarrier(*unit))
+            continue;
         if (unit->Route[0] != e || (unit->State == kStateAirborne) != lead_on_target) continue;
         info_.Attackers.push_back(unit);
     }
@@ -517,7 +510,7 @@ void TBattleSequence::PlayerDefends() {
     DebugLog(SJ("プレイヤーが防衛"));
     auto any_group = [&](int group) {
         return std::any_of(info_.Defenders.begin(), info_.Defenders.end(),
-                           [&](const TButai* u) { return CombatGroup(CategoryOf(*u)) == group; });
+                           [&](const TButai* u) { return CombatGroup(UnitCategory(*u)) == group; });
     };
     info_.DefDomain = any_group(kDomainAir)   ? kDomainAir
                       : any_group(kDomainSea) ? kDomainSea

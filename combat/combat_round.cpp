@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "combat/area_links.h"
-#include "world/camp_affinity.h"
 #include "media/log.h"
 #include "media/random.h"
 #include "media/sjis.h"
 #include "script/script_vars.h"
+#include "world/camp_affinity.h"
 #include "world/operations.h"
 #include "world/tables.h"
 #include "world/vocabulary.h"
@@ -23,27 +23,9 @@ namespace {
 // entry n of that array is #950 + n. Entry c holds the attacked-by bits of camp c.
 constexpr int kGameStateBase = 950;
 
-constexpr int kKindFighter = 0;
-constexpr int kKindRocketPlane = 1;
-constexpr int kKindAttacker = 2;
-constexpr int kKindBomber = 3;
-constexpr int kKindTransportPlane = 6;
-constexpr int kKindTankDestroyer = 9;
-constexpr int kKindAntiAir = 10;
-constexpr int kKindMortar = 12;
-constexpr int kKindRocketLauncher = 13;
-constexpr int kKindArmouredInfantry = 16;
-constexpr int kKindSubmarine = 20;
-
 constexpr int kWeatherFine = 0;
 constexpr int kWeatherCloudy = 1;
 
-int KindOf(const TButai& unit) {
-    return unit.Arms != nullptr ? unit.Arms->Kind : -1;
-}
-int CategoryOf(const TButai& unit) {
-    return unit.Arms != nullptr ? unit.Arms->Category : -1;
-}
 bool IsInfantryKind(int kind) {
     return kind == kKindInfantry || kind == kKindArmouredInfantry;
 }
@@ -51,7 +33,7 @@ bool IsShipKind(int kind) {
     return kind == 17 || kind == 18 || kind == kKindAircraftCarrier || kind == kKindTransportShip;
 }
 int InitialSalvos(const TButai& unit) {
-    return KindOf(unit) == kKindRocketLauncher ? 3 : 1;
+    return UnitKind(unit) == kKindRocketLauncher ? 3 : 1;
 }
 bool Alive(const TButai* unit) {
     return unit != nullptr && unit->Strength > 0;
@@ -59,8 +41,8 @@ bool Alive(const TButai* unit) {
 // A land unit whose first cargo place holds living infantry (kind 15).
 bool CarriesLivingInfantry(const TButai& unit) {
     const TButai* cargo = unit.Carried[0];
-    return CategoryOf(unit) == kCategoryLand && cargo != nullptr && cargo->Strength > 0 &&
-           KindOf(*cargo) == kKindInfantry;
+    return UnitCategory(unit) == kCategoryLand && cargo != nullptr && cargo->Strength > 0 &&
+           UnitKind(*cargo) == kKindInfantry;
 }
 std::string Number(double value) {
     char text[32];
@@ -224,7 +206,8 @@ void TCombatRound::SetupRound() {
                                 unit.Side == kSideAttacker);
         if (fast_side) speed[i] += 20;
         if (slow_side) speed[i] /= 2;
-        if (KindOf(unit) == kKindTankDestroyer || KindOf(unit) == kKindRocketPlane) speed[i] = 0;
+        if (UnitKind(unit) == kKindTankDestroyer || UnitKind(unit) == kKindRocketPlane)
+            speed[i] = 0;
     }
 
     // Four passes; a unit gets an entry in each pass whose threshold its speed meets.
@@ -244,7 +227,7 @@ void TCombatRound::SetupRound() {
                          : !(info_.AtkDomain == kDomainLand && info_.DefDomain == kDomainAir);
             unit.InitKey = delayed ? 4096 : 0;
             if (unit.InitKey < 4096) unit.EarlyFire = 1;
-            switch (CategoryOf(unit)) {
+            switch (UnitCategory(unit)) {
                 case kCategoryLand:
                 case kCategoryBoat:
                     unit.InitKey += 512;
@@ -269,7 +252,7 @@ void TCombatRound::SetupRound() {
     for (TButai* unit : units) {
         unit->Pending = 0;
         for (TButai* cargo : unit->Carried) {
-            if (cargo != nullptr && KindOf(*cargo) == kKindInfantry) cargo->Pending = 0;
+            if (cargo != nullptr && UnitKind(*cargo) == kKindInfantry) cargo->Pending = 0;
         }
     }
 }
@@ -294,7 +277,7 @@ void TCombatRound::ScoutForInitiative() {
             for (const TInst* inst : neighbour->Slots) {
                 if (inst == nullptr) continue;
                 for (const TButai* unit : inst->Units) {
-                    const int category = CategoryOf(*unit);
+                    const int category = UnitCategory(*unit);
                     if ((category == kCategoryAir || category == kCategoryBoat) &&
                         unit->Camp != nullptr &&
                         IsAllied(CampRelation(*unit->Camp, *neighbour->Owner))) {
@@ -320,7 +303,7 @@ void TCombatRound::ApplyBreakdowns(bool hard) {
     }
     if (!hard) return;
     for (TButai* unit : PlacedUnits()) {
-        if (CategoryOf(*unit) == kCategorySea || unit->Arms == nullptr) continue;
+        if (UnitCategory(*unit) == kCategorySea || unit->Arms == nullptr) continue;
         const int p = Random(static_cast<int32_t>(std::clamp<int64_t>(
             (int64_t{unit->Arms->ArmsParam24} + unit->Fatigue) * 5, INT32_MIN, INT32_MAX)));
         int loss = static_cast<int>(int64_t{p} * unit->Strength / 100);
@@ -344,7 +327,7 @@ bool TCombatRound::InstOwnerAlliedWithDefender() const {
 TShotTarget TCombatRound::ChooseTarget(TButai& firer) {
     const int enemy = 1 - firer.Side;
     const bool attacker = firer.Side == kSideAttacker;
-    const int kind = KindOf(firer);
+    const int kind = UnitKind(firer);
     const bool bomber_kind = kind == kKindBomber || kind == kKindMortar;
     const bool inst_allowed = attacker && InstOwnerAlliedWithDefender();
     TShotTarget target;
@@ -650,7 +633,7 @@ void TCombatRound::ApplyAutomatic(const TShotTarget& target, int losses) {
 }
 
 void TCombatRound::QueueShotEffects(TButai& f, const TShotTarget& target, int losses) {
-    const int kind = KindOf(f);
+    const int kind = UnitKind(f);
     TEffect attack;
     attack.Kind = kEffectAttack;
     attack.Unit = &f;
@@ -673,7 +656,7 @@ void TCombatRound::QueueShotEffects(TButai& f, const TShotTarget& target, int lo
         target.Unit != nullptr ? ArmsName(*target.Unit) : target.Inst->Rec.TypeName.Str();
     if (losses > 0) {
         const TButai* t = target.Unit;
-        if (t != nullptr && IsShipKind(KindOf(*t)) && t->MaxStrength > 0) {
+        if (t != nullptr && IsShipKind(UnitKind(*t)) && t->MaxStrength > 0) {
             hit.Format = SJ("%sは、") +
                          CombatDamageWord(ShipDamageWordIndex(t->Strength, losses, t->MaxStrength));
             hit.Arg1 = name;
@@ -709,7 +692,7 @@ void TCombatRound::QueueShotEffects(TButai& f, const TShotTarget& target, int lo
         TEffect destroyed;
         destroyed.Kind = kEffectDestroyed;
         destroyed.Unit = &t;
-        destroyed.Format = IsShipKind(KindOf(t)) ? SJ("%sは撃沈") : SJ("%sは全滅");
+        destroyed.Format = IsShipKind(UnitKind(t)) ? SJ("%sは撃沈") : SJ("%sは全滅");
         destroyed.Arg1 = CampName(t.Camp);
         destroyed.Arg2 = ShortName(t);
         destroyed.Sound = 120;
@@ -720,7 +703,7 @@ void TCombatRound::QueueShotEffects(TButai& f, const TShotTarget& target, int lo
 
 void TCombatRound::AirborneDrop(TButai& f) {
     TButai* cargo = f.Carried[0];
-    if (KindOf(f) != kKindTransportPlane || f.Strength <= 0 || cargo == nullptr ||
+    if (UnitKind(f) != kKindTransportPlane || f.Strength <= 0 || cargo == nullptr ||
         cargo->Strength <= 0 || info_.Area == nullptr || info_.Area->Owner == nullptr ||
         f.Camp == nullptr || IsAllied(CampRelation(*info_.Area->Owner, *f.Camp)) ||
         info_.Area->Slots[0] == nullptr) {
@@ -758,7 +741,7 @@ void TCombatRound::PlayEffect(const TEffect& effect) {
             t.Morale = std::max(0, t.Morale);
         }
         t.Strength = std::max(0, t.Strength - losses);
-        if (KindOf(t) == kKindTransportPlane && t.Carried[0] != nullptr) {
+        if (UnitKind(t) == kKindTransportPlane && t.Carried[0] != nullptr) {
             t.Carried[0]->Strength = std::min(t.Carried[0]->Strength, t.Strength);
         }
         if (t.Strength == 0) DebugLog(SJ("撃破：") + ShortName(t));

@@ -38,10 +38,6 @@ int RouteLength(const TButai& unit) {
     return n;
 }
 
-int CategoryOf(const TButai& unit) {
-    return unit.Arms != nullptr ? unit.Arms->Category : -1;
-}
-
 }  // namespace
 
 void ExtendRoute(TButai& unit, int areaIndex) {
@@ -60,7 +56,7 @@ void ExtendRoute(TButai& unit, int areaIndex) {
     const bool force_new = to->Owner == nullptr || unit.Camp == nullptr ||
                            !IsAllied(CampRelation(*unit.Camp, *to->Owner));
     const TRoutePath path =
-        FindRoute(*world, *from, *to, CategoryOf(unit) == kCategorySea, force_new);
+        FindRoute(*world, *from, *to, UnitCategory(unit) == kCategorySea, force_new);
     for (int i = 0; i < path.Count && n < kRouteLength; ++i) unit.Route[n++] = path.Steps[i];
 }
 

@@ -18,7 +18,6 @@ namespace {
 constexpr int kVarTurn = 1001;
 constexpr int kVarHardMode = 1029;
 constexpr int kNeutralCamp = 1;
-constexpr int kKindArmouredInfantry = 16;
 
 bool IsBuilt(const TInst* inst) {
     return inst != nullptr && !(inst->Rec.TypeName.View() == EmptySlotTypeName());

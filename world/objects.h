@@ -150,6 +150,14 @@ class TButai : public TSLGObj, public TButaiRec {
     const TButaiRec& Saved() const { return *this; }
 };
 
+// The kind and the category of the arms a unit stands for now; -1 without arms.
+inline int UnitKind(const TButai& unit) {
+    return unit.Arms != nullptr ? unit.Arms->Kind : -1;
+}
+inline int UnitCategory(const TButai& unit) {
+    return unit.Arms != nullptr ? unit.Arms->Category : -1;
+}
+
 // Owns every world object of one strategy game.
 class TWorld {
   public:

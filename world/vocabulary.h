@@ -15,9 +15,23 @@ constexpr int kCategoryAir = 2;
 constexpr int kCategoryMissile = 3;
 constexpr int kCategoryBoat = 4;
 
+// The arms kinds, in the order of the kind letters.
+constexpr int kKindFighter = 0;
+constexpr int kKindRocketPlane = 1;
+constexpr int kKindAttacker = 2;
+constexpr int kKindBomber = 3;
 constexpr int kKindCarrierAircraft = 4;
+constexpr int kKindTransportPlane = 6;
+constexpr int kKindTankDestroyer = 9;
+constexpr int kKindAntiAir = 10;
+constexpr int kKindGun = 11;
+constexpr int kKindMortar = 12;
+constexpr int kKindRocketLauncher = 13;
+constexpr int kKindAmphibious = 14;
 constexpr int kKindInfantry = 15;
+constexpr int kKindArmouredInfantry = 16;
 constexpr int kKindAircraftCarrier = 19;
+constexpr int kKindSubmarine = 20;
 constexpr int kKindTransportShip = 21;
 
 // The letter strings: "陸海空ミ艇" and the 22 kind letters; "爆ミ砲臼駆艦母ロ" are
