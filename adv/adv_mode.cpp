@@ -117,7 +117,17 @@ void TAdvMode::LoadLineList(std::string_view name) {
 
 TModeSprite* TAdvMode::Layer(int number) const {
     const auto found = layers_.find(number);
-    return found == layers_.end() ? nullptr : found->second;
+    if (found == layers_.end()) return nullptr;
+    if (backgrounds_pending_ && (number == kLayerBackground || number == kLayerSnapshot))
+        TakeFrozenBackgrounds();
+    return found->second;
+}
+
+void TAdvMode::TakeFrozenBackgrounds() const {
+    backgrounds_pending_ = false;
+    background_[0] = snapshot_;
+    background_[1] = snapshot_;
+    layers_.at(kLayerBackground)->SetPicture(&background_[0]);
 }
 
 TModeSprite* TAdvMode::ScriptLayer(int number, std::string_view command) const {
@@ -323,15 +333,17 @@ void TAdvMode::RestoreAfterLoad() {
 
 void TAdvMode::OnReattachHandler() {
     if (State != kAdvDetached) return;
+    backgrounds_pending_ = false;  // both are taken afresh below
     TModeSprite* bg = Layer(kLayerBackground);
     bg->SetVisible(false);
     bg->Alpha = 255;  // a scene that ended with a fade-out left it transparent
     snapshot_ = Screen->BackBuffer;
-    background_[0] = Screen->BackBuffer;
-    background_[1] = Screen->BackBuffer;
+    Layer(kLayerSnapshot)->SetPicture(&snapshot_);
     bg->SetPicture(&background_[0]);
     bg->FadeTarget = &background_[1];
-    Layer(kLayerSnapshot)->SetPicture(&snapshot_);
+    backgrounds_pending_ = true;
+    // A transition still running would read the pictures before anyone asks.
+    if (bg->Animating()) TakeFrozenBackgrounds();
     for (const TWindowButtonPlace& b : kWindowButtons) {
         auto* button = static_cast<TButtonSprite*>(Layer(b.Layer));
         button->SetPicture(button->Enabled ? button->NormalPicture : button->DisabledPicture);

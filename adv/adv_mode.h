@@ -171,8 +171,13 @@ class TAdvMode : public TMode {
 
     std::map<int, TModeSprite*> layers_;
     std::map<int, TFont> layer_fonts_;  // the layers' fonts, but the frame's
+    // Copies the frozen screen into both background pictures, which a reattach left
+    // to be taken at the first use of the background or snapshot layer: most event
+    // points never show either, and the copies were most of a battle's cost.
+    void TakeFrozenBackgrounds() const;
     TABitmap snapshot_;
-    TABitmap background_[2];
+    mutable TABitmap background_[2];
+    mutable bool backgrounds_pending_ = false;
     int type_frames_ = 0;
     bool voice_requested_ = false;
 };

@@ -165,6 +165,31 @@ TEST_F(SceneTest, AFadedOutBackgroundIsOpaqueAgainWhenTheNextOneIsShown) {
     EXPECT_EQ(Opaque(bg->Picture->Pixel(512, 300)) >> 8 & 0xFF, 200u);
 }
 
+// A re-attached scene's background and its transition target are the screen as it
+// was frozen, whatever is drawn afterwards on the screen or on the frozen copy.
+TEST_F(SceneTest, AReattachedSceneTakesTheScreenAsFrozenForItsBackground) {
+    Start("DRAWBG 1\n");
+    FramesWhileCurrent();
+    ASSERT_EQ(scene->State, kAdvDetached);
+    const uint32_t frozen = MakePixel(30, 60, 90);
+    form->Screen->BackBuffer.Fill(frozen);
+    WriteText("mainscr.txt", "DRAWTEXT 99 0 0 WWWWWW\nWAIT 100000\n");
+    scene->Reattach();
+    form->Screen->BackBuffer.Fill(MakePixel(1, 2, 3));
+    Frames(3);
+    const TABitmap& snapshot = *scene->Layer(99)->Picture;
+    const TModeSprite* bg = scene->Layer(0);
+    int written = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 80; ++x) {
+            if (Opaque(snapshot.Pixel(x, y)) != frozen) ++written;
+            ASSERT_EQ(Opaque(bg->Picture->Pixel(x, y)), frozen) << x << "," << y;
+            ASSERT_EQ(Opaque(bg->FadeTarget->Pixel(x, y)), frozen) << x << "," << y;
+        }
+    EXPECT_GT(written, 0) << "the text was drawn on the frozen copy";
+    EXPECT_EQ(Opaque(bg->Picture->Pixel(1000, 590)), frozen);
+}
+
 TEST_F(SceneTest, AReattachedSceneShowsItsBackgroundOpaque) {
     Start("DRAWFADEBG 1 255 255 1\nFADE 0 255 0\n");
     for (int i = 0; i < 50 && scene->State != kAdvDetached; ++i) {
