@@ -116,11 +116,16 @@ void TAdvMode::LoadLineList(std::string_view name) {
 }
 
 TModeSprite* TAdvMode::Layer(int number) const {
-    const auto found = layers_.find(number);
-    if (found == layers_.end()) return nullptr;
-    if (backgrounds_pending_ && (number == kLayerBackground || number == kLayerSnapshot))
+    TModeSprite* layer = LayerSprite(number);
+    if (layer != nullptr && backgrounds_pending_ &&
+        (number == kLayerBackground || number == kLayerSnapshot))
         TakeFrozenBackgrounds();
-    return found->second;
+    return layer;
+}
+
+TModeSprite* TAdvMode::LayerSprite(int number) const {
+    const auto found = layers_.find(number);
+    return found == layers_.end() ? nullptr : found->second;
 }
 
 void TAdvMode::TakeFrozenBackgrounds() const {
@@ -226,7 +231,7 @@ void TAdvMode::UpdateFrame(TObject* Sender, int LagCount) {
             StopSounds();
             if (Parent) Parent->ResultCode = kResultSceneEnded;
             ShowWindow(false);
-            if (TModeSprite* bg = Layer(kLayerBackground)) bg->SetVisible(false);
+            if (TModeSprite* bg = LayerSprite(kLayerBackground)) bg->SetVisible(false);
             if (TModeSprite* slot = Layer(1)) slot->SetVisible(false);
             State = kAdvDetached;
             Detach();
@@ -334,7 +339,7 @@ void TAdvMode::RestoreAfterLoad() {
 void TAdvMode::OnReattachHandler() {
     if (State != kAdvDetached) return;
     backgrounds_pending_ = false;  // both are taken afresh below
-    TModeSprite* bg = Layer(kLayerBackground);
+    TModeSprite* bg = LayerSprite(kLayerBackground);
     bg->SetVisible(false);
     bg->Alpha = 255;  // a scene that ended with a fade-out left it transparent
     snapshot_ = Screen->BackBuffer;
@@ -422,7 +427,7 @@ void TAdvMode::ReapplySceneState() {
 
 void TAdvMode::ClearHiddenLayers() {
     auto gone = [this](int n) {
-        const TModeSprite* layer = Layer(n);
+        const TModeSprite* layer = LayerSprite(n);
         return !layer || !layer->Visible || layer->Alpha <= 0;
     };
     if (gone(kLayerBackground)) SceneState.Background = 0;

@@ -175,6 +175,8 @@ class TAdvMode : public TMode {
     // to be taken at the first use of the background or snapshot layer: most event
     // points never show either, and the copies were most of a battle's cost.
     void TakeFrozenBackgrounds() const;
+    // The layer's sprite as it stands, for what neither shows nor reads its picture.
+    TModeSprite* LayerSprite(int number) const;
     TABitmap snapshot_;
     mutable TABitmap background_[2];
     mutable bool backgrounds_pending_ = false;
