@@ -1,7 +1,9 @@
 // Turn figures: one seeded game of the demo played by the computer for 40 turns with
 // tarvex-sim's runner, frames not drawn. turn_ms is the wall time of a whole turn of
-// every camp (phase steps, scenes, dialogs and battles); the longest posted step is
-// the longest single step of the phase machine or of a battle.
+// every camp (phase steps, scenes, dialogs and battles); the opening of the new game
+// (world and strategy screen set up before the first turn starts), which the runner
+// counts into the first turn, is given on its own as game_start_ms. The longest
+// posted step is the longest single step of the phase machine or of a battle.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -31,10 +33,16 @@ int main() {
     TGameRunner runner(options, 1, 1, [](const std::string&) {});
     const TGameResult result = runner.Play();
     std::vector<double> turns;
-    double total = 0;
+    double total = 0, start = 0;
     for (const TTurnTiming& t : result.Timings) {
-        turns.push_back(t.TurnMs);
-        total += t.TurnMs;
+        double turn = t.TurnMs;
+        for (const auto& [phase, ms] : t.PhaseMs) {
+            if (phase != "start") continue;
+            start += ms;
+            turn -= ms;
+        }
+        turns.push_back(turn);
+        total += turn;
     }
     if (turns.empty()) {
         std::fprintf(stderr, "bench-turn: no turn was played (%s)\n", result.End.How.c_str());
@@ -44,6 +52,7 @@ int main() {
     std::printf("turns = %zu\n", turns.size());
     std::printf("turn_ms_median = %.2f\n", turns[turns.size() / 2]);
     std::printf("turn_ms_max = %.2f\n", turns.back());
+    std::printf("game_start_ms = %.2f\n", start);
     std::printf("longest_posted_step_ms = %.2f\n", result.LongestStepMs);
     std::printf("turns_per_second = %.1f\n", 1000.0 * static_cast<double>(turns.size()) / total);
     return 0;
