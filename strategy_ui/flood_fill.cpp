@@ -65,27 +65,54 @@ void TSurfaceLabels::Build(const TABitmap& picture) {
     surface_count_ = 0;
     labels_.assign(static_cast<size_t>(width_) * height_, -1);
     spans_.clear();
-    const auto index = [this](int px, int py) { return static_cast<size_t>(py) * width_ + px; };
+    // The runs of surface pixels row by row, each joined to the runs it touches in the
+    // row above (4-connected: their columns overlap); a surface is a set of joined runs.
+    std::vector<int32_t> parent;
+    const auto root = [&parent](int32_t run) {
+        while (parent[static_cast<size_t>(run)] != run) {
+            parent[static_cast<size_t>(run)] =
+                parent[static_cast<size_t>(parent[static_cast<size_t>(run)])];
+            run = parent[static_cast<size_t>(run)];
+        }
+        return run;
+    };
+    size_t above = 0;  // the first run of the row above
     for (int y = 0; y < height_; ++y) {
         const uint32_t* line = picture.Scanline(y);
-        for (int x = 0; x < width_; ++x) {
-            if (labels_[index(x, y)] != -1 || !IsAreaSurface(line[x])) continue;
-            const int32_t surface = surface_count_++;
-            WalkSurface(
-                width_, height_, x, y,
-                [&](int px, int py) {
-                    return labels_[index(px, py)] == -1 && IsAreaSurface(picture.Scanline(py)[px]);
-                },
-                [&](int py, int x0, int x1) {
-                    std::fill(labels_.begin() + static_cast<ptrdiff_t>(index(x0, py)),
-                              labels_.begin() + static_cast<ptrdiff_t>(index(x1, py)), surface);
-                    spans_.push_back({py, x0, x1, surface});
-                });
+        const size_t rowStart = spans_.size();
+        for (int x = 0; x < width_;) {
+            if (!IsAreaSurface(line[x])) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < width_ && IsAreaSurface(line[x])) ++x;
+            const auto run = static_cast<int32_t>(spans_.size());
+            spans_.push_back({y, x0, x, run});
+            parent.push_back(run);
+            for (size_t a = above; a < rowStart; ++a) {
+                const TSurfaceSpan& up = spans_[a];
+                if (up.X1 <= x0) continue;
+                if (up.X0 >= x) break;
+                const int32_t r1 = root(run), r2 = root(up.Surface);
+                if (r1 != r2) parent[static_cast<size_t>(std::max(r1, r2))] = std::min(r1, r2);
+            }
         }
+        above = rowStart;
     }
-    std::sort(spans_.begin(), spans_.end(), [](const TSurfaceSpan& a, const TSurfaceSpan& b) {
-        return a.Y != b.Y ? a.Y < b.Y : a.X0 < b.X0;
-    });
+    // Surfaces are numbered in the order their first run (and so their first pixel) is
+    // met; a run's own number always follows its root's.
+    std::vector<int32_t> number(spans_.size(), -1);
+    for (TSurfaceSpan& span : spans_) {
+        const auto r = static_cast<size_t>(root(span.Surface));
+        if (number[r] < 0) number[r] = surface_count_++;
+        span.Surface = number[r];
+        std::fill(labels_.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(span.Y) * width_ +
+                                                           static_cast<size_t>(span.X0)),
+                  labels_.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(span.Y) * width_ +
+                                                           static_cast<size_t>(span.X1)),
+                  span.Surface);
+    }
 }
 
 TSurfaceFills::TSurfaceFills(const TSurfaceLabels& labels)

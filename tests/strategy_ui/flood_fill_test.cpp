@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -101,6 +103,49 @@ TEST(SurfaceLabels, NumbersEverySurfaceAndAgreesWithTheFill) {
                 EXPECT_EQ((p.Pixel(x, y) & kColourBits) == (kRed & kColourBits),
                           labels.SurfaceAt(x, y) == s)
                     << x << "," << y;
+    }
+}
+
+TEST(SurfaceLabels, RunsThatMeetFurtherDownAreOneSurface) {
+    // A comb whose teeth join in the third row, a hook along the top, a U whose arms
+    // join only in the last row, and two small surfaces after them.
+    const TABitmap original = Picture({
+        ".#.#.#......",
+        ".#.#.#.####.",
+        "......#.#..#",
+        "#####.#.##.#",
+        "..#..##....#",
+    });
+    TSurfaceLabels labels;
+    labels.Build(original);
+    ASSERT_EQ(labels.SurfaceCount(), 5);
+    for (const auto& [x, y, surface] : std::vector<std::tuple<int, int, int>>{{0, 0, 0},
+                                                                              {2, 0, 0},
+                                                                              {4, 0, 0},
+                                                                              {5, 3, 0},
+                                                                              {6, 0, 1},
+                                                                              {11, 1, 1},
+                                                                              {7, 2, 2},
+                                                                              {9, 2, 2},
+                                                                              {10, 3, 2},
+                                                                              {8, 4, 2},
+                                                                              {1, 4, 3},
+                                                                              {4, 4, 4},
+                                                                              {2, 4, -1}})
+        EXPECT_EQ(labels.SurfaceAt(x, y), surface) << x << "," << y;
+    // Each surface is what a fill from its first pixel reaches.
+    for (int s = 0; s < labels.SurfaceCount(); ++s) {
+        const auto first =
+            std::find_if(labels.Spans().begin(), labels.Spans().end(),
+                         [s](const TSurfaceSpan& span) { return span.Surface == s; });
+        ASSERT_NE(first, labels.Spans().end());
+        TABitmap p = original;
+        FloodFillSurface(p, first->X0, first->Y, kRed);
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                EXPECT_EQ((p.Pixel(x, y) & kColourBits) == (kRed & kColourBits),
+                          labels.SurfaceAt(x, y) == s)
+                    << s << " at " << x << "," << y;
     }
 }
 
