@@ -98,8 +98,18 @@ void TModeForm::MouseMoveHandler(TObject* Sender, TShiftState Shift, int X, int 
     if (InputEnabled && CurMode) CurMode->MouseMove(Sender, Shift, X, Y);
 }
 
+void TModeForm::HoverAtButton(int X, int Y) {
+    if (LeftDown) {
+        X = std::max(X, 0);
+        Y = std::max(Y, 0);
+    }
+    MousePos = {X, Y};
+    UpdateHover();
+}
+
 void TModeForm::MouseDownHandler(TObject* Sender, MouseButton Button, TShiftState Shift, int X,
                                  int Y) {
+    HoverAtButton(X, Y);
     PressPos = {X, Y};
     if (InputEnabled && HoverSprite) {
         switch (Button) {
@@ -124,6 +134,7 @@ void TModeForm::MouseDownHandler(TObject* Sender, MouseButton Button, TShiftStat
 void TModeForm::MouseUpHandler(TObject* Sender, MouseButton Button, TShiftState Shift, int X,
                                int Y) {
     const bool at_press = X == PressPos.X && Y == PressPos.Y;
+    HoverAtButton(X, Y);
     if (InputEnabled) {
         // The sprite handlers may open or free modes; each step reads the form afresh.
         if (Button == MouseButton::Left && HoverSprite)

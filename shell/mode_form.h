@@ -50,6 +50,11 @@ class TModeForm : public TObject {
     void DispatchInput(const TInputEvent& event);
 
     void UpdateHover();
+    // Brings the hover up to date at a button's press or release. Hover detection runs
+    // once a frame, and a button can come before the frame after a move: a tap on a
+    // touch screen, or the click that brings back an inactive window, which runs no
+    // frames. The button then acts on the sprite under it, not on the one hovered last.
+    void HoverAtButton(int X, int Y);
     TModeSprite* SpriteAtPointer() const;
     void ResetInput();
     // Composes (when needed) and shows the frame.

@@ -55,6 +55,29 @@ TEST_F(ModeInput, ARightClickReleasedOverAnotherSpriteDoesNothing) {
     EXPECT_EQ(mode->right_clicks, 1) << "the mode hears a right click on its sprite too";
 }
 
+// Hover detection runs once a frame; a press and release that come before the next
+// frame (a tap on a touch screen, the click into a window that was inactive) act on
+// the sprite under them, never on the one hovered last.
+TEST_F(ModeInput, AClickBeforeTheNextFrameActsOnWhatIsUnderIt) {
+    int other_clicks = 0;
+    other->OnClick = [&other_clicks](TModeSprite*) { ++other_clicks; };
+    Move(310, 110);
+    Frame();
+    Move(120, 120);
+    Down(120, 120);
+    Up(120, 120);
+    EXPECT_EQ(sprite_clicks, 1);
+    EXPECT_EQ(other_clicks, 0);
+
+    Move(310, 110);
+    Frame();
+    Down(10, 10);
+    Up(10, 10);
+    EXPECT_EQ(other_clicks, 0);
+    EXPECT_EQ(mode->clicks, 1);
+    EXPECT_EQ(mode->last_click, nullptr);
+}
+
 TEST_F(ModeInput, MiddleClickNeedsTheSamePixel) {
     Click(5, 5, MouseButton::Middle);
     EXPECT_EQ(mode->middle_clicks, 1);
