@@ -17,6 +17,7 @@
 #include "media/string_list.h"
 #include "world/data_files.h"
 #include "world/operations.h"
+#include "world/vocabulary.h"
 #include "world/world_loader.h"
 
 namespace world_fuzz {
@@ -157,8 +158,18 @@ class TSource : public TWorldFileSource {
     std::string_view replacement_;
 };
 
-// Uses every part of an accepted world the way play does.
-inline void Exercise(TWorld& world, bool everyUnitPlaced = true) {
+// A starting unit stands where its row put it: off the map only at "A_EXIT", and
+// without a base only when its slot is -1 or holds no installation (both load).
+inline bool PlacedAsItsRowSays(const TButai& unit) {
+    if (unit.Area == nullptr) return unit.AreaName.View() == ExitAreaName();
+    if (unit.Base != nullptr) return true;
+    const int slot = unit.SlotIndex;
+    return slot < 0 || slot >= kSlotCount || unit.Area->Slots[size_t(slot)] == nullptr;
+}
+
+// Uses every part of an accepted world the way play does. Units of a new world must
+// stand where their rows put them; a restored one places them as its save says.
+inline void Exercise(TWorld& world, bool newWorld = true) {
     for (int i = 0; i < AreaCount; ++i) {
         TArea& area = *world.AreaObjects[i];
         if (area.Owner == nullptr) std::abort();
@@ -185,7 +196,7 @@ inline void Exercise(TWorld& world, bool everyUnitPlaced = true) {
     const TButaiList units = world.AllButai;
     for (TButai* unit : units) {
         if (unit->Arms == nullptr) std::abort();
-        if (everyUnitPlaced && (unit->Area == nullptr || unit->Base == nullptr)) std::abort();
+        if (newWorld && !PlacedAsItsRowSays(*unit)) std::abort();
         (void)UnitPower(*unit);
         (void)RepairEstimate1(*unit);
         (void)Replenish(*unit);

@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RemoveAllUnits(world);
     RelinkWorld(world);
     RestoreUnits(world, blocks);
-    world_fuzz::Exercise(world, /*everyUnitPlaced=*/false);
+    world_fuzz::Exercise(world, /*newWorld=*/false);
     return 0;
 }
