@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "frontend/save_digest.h"
@@ -26,6 +27,18 @@ constexpr int32_t kTurnLimit = 9999;
 constexpr int32_t kWeatherCount = 5;
 constexpr int32_t kClimateCount = 21;
 constexpr int32_t kRequestCodeLimit = 21;
+
+// Empties a staging object, made the first time. One handed in again is emptied in
+// place: each is over a megabyte, and a fresh one costs its pages again.
+template <typename T>
+void Renew(std::unique_ptr<T>& object, std::unique_ptr<T> (*make)()) {
+    if (!object) {
+        object = make();
+        return;
+    }
+    std::destroy_at(object.get());
+    std::construct_at(object.get());
+}
 
 std::string N(int64_t n) {
     return std::to_string(n);
@@ -272,9 +285,10 @@ std::optional<std::string> CheckSaveImage(const TSaveImage& image, const TWorldD
 
 TLoadResult StageSave(std::string_view bytes, TWorldFileSource& source,
                       bool accept_changed_scenario, TStagedSave& staged) {
-    staged.Image = NewSaveImage();
+    Renew(staged.Image, NewSaveImage);
+    staged.DigestMatches = true;
     if (auto error = ParseSaveImage(bytes, *staged.Image)) return {TLoadStatus::Refused, *error};
-    staged.Data = NewWorldData();
+    Renew(staged.Data, NewWorldData);
     // The data files are hashed for the scenario digest as they are read.
     TDigestingSource digesting(source);
     if (auto error = LoadWorldData(digesting, *staged.Data))

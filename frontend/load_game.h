@@ -30,7 +30,8 @@ struct TLoadResult {
     std::string Message;  // what is wrong (English); empty when loaded
 };
 
-// A save read and checked, ready to replace the running game.
+// A save read and checked, ready to replace the running game. One may be staged into
+// again; what it held is emptied first.
 struct TStagedSave {
     std::unique_ptr<TSaveImage> Image;
     std::unique_ptr<TWorldData> Data;

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "frontend/load_game.h"
 #include "frontend/save_game.h"
@@ -43,28 +46,40 @@ const std::string& GoodSave() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string bytes = GoodSave();
+    // The save is over a megabyte: one copy with room for the longest length change
+    // is kept, and a run puts back only the bytes it patched.
+    const std::string& good = GoodSave();
+    constexpr size_t kMaxGrowth = 511;
+    static std::string buffer = good + std::string(kMaxGrowth, '\0');
+    size_t length = good.size();
     if (size >= 2) {
         const int16_t change = static_cast<int16_t>(data[0] | (data[1] << 8));
         if (change < 0)
-            bytes.resize(bytes.size() - std::min<size_t>(bytes.size(), size_t(-change) * 16));
+            length -= std::min<size_t>(length, size_t(-change) * 16);
         else
-            bytes.append(size_t(change % 512), '\0');
+            length += size_t(change % 512);
         data += 2;
         size -= 2;
     }
+    std::vector<std::pair<size_t, size_t>> patched;
     size_t at = 0;
-    while (at + 4 <= size && !bytes.empty()) {
-        const size_t offset =
-            (data[at] | (data[at + 1] << 8) | (data[at + 2] << 16)) % bytes.size();
-        const size_t length =
-            std::min<size_t>({data[at + 3], size - at - 4, bytes.size() - offset});
-        std::memcpy(bytes.data() + offset, data + at + 4, length);
-        at += 4 + length;
+    while (at + 4 <= size && length > 0) {
+        const size_t offset = (data[at] | (data[at + 1] << 8) | (data[at + 2] << 16)) % length;
+        const size_t n = std::min<size_t>({data[at + 3], size - at - 4, length - offset});
+        std::memcpy(buffer.data() + offset, data + at + 4, n);
+        patched.emplace_back(offset, n);
+        at += 4 + n;
     }
+    const std::string_view bytes(buffer.data(), length);
     world_fuzz::TSource source("", "");
-    TStagedSave staged;
+    // Staged into again each run, as a load screen may: emptying it is part of the test.
+    static TStagedSave staged;
     const TLoadResult result = StageSave(bytes, source, true, staged);
+    for (const auto& [offset, n] : patched) {
+        const size_t kept = offset < good.size() ? std::min(n, good.size() - offset) : 0;
+        std::memcpy(buffer.data() + offset, good.data() + offset, kept);
+        std::memset(buffer.data() + offset + kept, 0, n - kept);
+    }
     if (result.Status != TLoadStatus::Loaded) {
         if (result.Message.empty()) std::abort();  // a refusal always says why
         return 0;
@@ -72,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TWorld world;
     TMemoryStream history;
     CommitStagedSave(staged, world, &history);
-    world_fuzz::Exercise(world, /*everyUnitPlaced=*/false);
+    world_fuzz::Exercise(world, /*newWorld=*/false);
     return 0;
 }
