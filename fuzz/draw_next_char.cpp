@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "media/glyph_cache.h"
 #include "media/log.h"
 #include "media/message_text.h"
 
@@ -41,5 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DrawNextChar(state, target, message);
     }
     if (static_cast<size_t>(state.TextPos) != message.size()) std::abort();
+    // A run leaves nothing behind: glyphs kept from run to run would make every run
+    // that meets a new one look like a leak, and libFuzzer then scans the whole heap.
+    ClearGlyphCache();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "media/text_draw.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "media/font_face.h"
 #include "media/glyph_cache.h"
@@ -57,6 +58,55 @@ int BlockSampleSum(const TTextMask& mask, int ox, int oy) {
     int covered =
         mask.At(sx, sy) + mask.At(sx + 1, sy) + mask.At(sx, sy + 1) + mask.At(sx + 1, sy + 1);
     return 1020 - covered;
+}
+
+// Style 1's outline in one pass: the shadow colour on every pixel with a covered
+// sample among its 3 x 3 neighbours, the text's colour on the covered ones. The same
+// picture as painting the mask at the eight places around (x, y) and then at (x, y),
+// for a fraction of the work; message text is drawn this way a character at a time.
+void PaintOutlined(TABitmap& target, int x, int y, const TTextMask& mask, uint32_t color,
+                   uint32_t shadow_color) {
+    // Framed coordinates: (fx, fy) is the target pixel (x - 1 + fx, y - 1 + fy), over
+    // mask sample (fx - 1, fy - 1); the outline reaches one pixel past the mask.
+    const int left = x - 1, top = y - 1;
+    const int fx0 = std::max(0, -left), fy0 = std::max(0, -top);
+    const int fx1 = std::min(mask.Width + 2, target.Width() - left);
+    const int fy1 = std::min(mask.Height + 2, target.Height() - top);
+    if (fx0 >= fx1 || fy0 >= fy1) return;
+    const int cols = fx1 - fx0, rows = fy1 - fy0;
+    // The mask rows of the target's rows and one more each way, each with two empty
+    // samples at both ends so that no neighbour needs a bounds check: row r is mask
+    // row fy0 - 2 + r, mask column mx is at mx + 2.
+    const int pitch = mask.Width + 4;
+    std::vector<uint8_t> framed(size_t(pitch) * size_t(rows + 2), 0);
+    for (int r = 0; r < rows + 2; ++r) {
+        const int my = fy0 - 2 + r;
+        if (my < 0 || my >= mask.Height) continue;
+        std::copy_n(mask.Coverage.data() + size_t(my) * size_t(mask.Width), mask.Width,
+                    framed.data() + size_t(r) * size_t(pitch) + 2);
+    }
+    // Covered within a sample sideways, over the target's columns.
+    std::vector<uint8_t> wide(size_t(cols) * size_t(rows + 2));
+    for (int r = 0; r < rows + 2; ++r) {
+        const uint8_t* in = framed.data() + size_t(r) * size_t(pitch) + fx0;
+        uint8_t* out = wide.data() + size_t(r) * size_t(cols);
+        for (int c = 0; c < cols; ++c) out[c] = in[c] | in[c + 1] | in[c + 2];
+    }
+    const uint32_t opaque = color & 0x00FFFFFF, shadow = shadow_color & 0x00FFFFFF;
+    for (int i = 0; i < rows; ++i) {
+        uint32_t* row = target.Scanline(top + fy0 + i) + (left + fx0);
+        const uint8_t* covered = framed.data() + size_t(i + 1) * size_t(pitch) + fx0 + 1;
+        const uint8_t* above = wide.data() + size_t(i) * size_t(cols);
+        const uint8_t* level = above + cols;
+        const uint8_t* below = level + cols;
+        for (int c = 0; c < cols; ++c) {
+            if (covered[c] != 0) {
+                row[c] = opaque;
+            } else if ((above[c] | level[c] | below[c]) != 0) {
+                row[c] = shadow;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -141,10 +191,8 @@ void DrawTextStyled(int style, int x, int y, TABitmap& target, uint32_t shadow_c
     RenderTextMask(text, font, 1, mask);
     switch (style) {
         case 1:
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (dx != 0 || dy != 0) PaintMask(target, x + dx, y + dy, mask, shadow_color);
-            break;
+            PaintOutlined(target, x, y, mask, font.Color, shadow_color);
+            return;
         case 2:
             PaintMask(target, x + 1, y + 1, mask, shadow_color);
             break;

@@ -123,6 +123,31 @@ TEST(DrawTextStyled, OutlineSurroundsTheText) {
     EXPECT_GT(CountPixels(shadow, blue), 0);
 }
 
+TEST(DrawTextStyled, TheOutlineIsTheMaskPaintedAroundThenInItsPlaceAlsoWhereClipped) {
+    TFont font = Font(16, MakePixel(250, 240, 10));
+    font.Underline = true;  // covers whole rows to the mask's edges
+    const std::string text = SJ("あI");
+    const uint32_t shadow = MakePixel(1, 1, 1);
+    TTextMask mask;
+    RenderTextMask(text, font, 1, mask);
+    ASSERT_GT(mask.Width, 0);
+    // Inside, and past each edge and corner of a picture smaller than the text.
+    const std::pair<int, int> places[] = {{4, 3},   {-1, 2},          {-5, -4}, {12, 9},
+                                          {30, -1}, {-mask.Width, 0}, {0, 17},  {31, 18}};
+    for (const auto& [x, y] : places) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        TABitmap expected(32, 20), drawn(32, 20);
+        for (TABitmap* p : {&expected, &drawn})
+            for (int i = 0; i < 32 * 20; ++i) p->Data()[i] = MakePixel(uint8_t(i), 90, 200, 77);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dy != 0) PaintMask(expected, x + dx, y + dy, mask, shadow);
+        PaintMask(expected, x, y, mask, font.Color);
+        DrawTextStyled(1, x, y, drawn, shadow, font, text);
+        EXPECT_TRUE(std::equal(drawn.Data(), drawn.Data() + 32 * 20, expected.Data()));
+    }
+}
+
 TEST(DrawTextStyled, JitterLeavesTheGamesGeneratorAlone) {
     TFont font = Font(30, MakePixel(255, 255, 255));
     for (int style : {3, 4, 5}) {
