@@ -43,9 +43,6 @@ void TGameMenuMode::UpdateFrame(TObject* Sender, int LagCount) {
 }
 
 void TGameMenuMode::Build() {
-    // The pointer goes onto the panel (placed from the window's outer corner, a
-    // caption bar above the client area).
-    WarpPointerToDialog(424, 216);
     Panel = AddSprite(new TModeSprite, LoadImage("Dlg_Menu.jpg"), kPanelX, kPanelY, 0, 255, false,
                       true);
     const int first = LoadImage("Btn_MenuItem.jpg", 4, 5);
@@ -62,6 +59,12 @@ void TGameMenuMode::Build() {
         if (!EntryAvailable(button->Tag)) button->SetEnabled(false);
         Buttons[i] = button;
     }
+    // The pointer goes onto "back to the game". The place it had, (424, 216) from the
+    // window's outer corner, lies on "back to the title", which leaves the game without
+    // a question: a double click on the menu button threw the game away.
+    const TButtonSprite* back = Buttons[kMenuBackToGame - 1];
+    WarpPointerToDialog(back->X + back->Picture->Width() / 2,
+                        back->Y + back->Picture->Height() / 2 + DialogCaptionHeight());
     Screen->Dirty = true;
 }
 

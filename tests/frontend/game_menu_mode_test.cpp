@@ -55,10 +55,23 @@ TEST_F(GameMenuTest, RightClickIsBackToTheGame) {
     EXPECT_EQ(form->CurMode, opener);
 }
 
+// The pointer starts on "back to the game": the second click of a double click on the
+// menu button lands there, never on "back to the title", which leaves the game.
+TEST_F(GameMenuTest, ThePointerStartsOnBackToTheGame) {
+    TGameMenuMode* menu = OpenMenu();
+    Iterate();
+    const TButtonSprite* back = menu->Buttons[kMenuBackToGame - 1];
+    EXPECT_TRUE(back->HitAt(form->MousePos.X, form->MousePos.Y));
+    const TPoint at = form->MousePos;
+    platform.PushMouse(TInputEvent::Kind::MouseDown, at.X, at.Y, MouseButton::Left);
+    platform.PushMouse(TInputEvent::Kind::MouseUp, at.X, at.Y, MouseButton::Left);
+    Iterate();
+    EXPECT_EQ(opener->ResultCode, 0x800000 + kMenuBackToGame);
+}
+
 TEST_F(GameMenuTest, EntriesWithoutTheirScreenAreDisabled) {
     TGameMenuMode* menu = OpenMenu();
     Iterate();
-    EXPECT_EQ(form->MousePos, (TPoint{424, 216 - kCaptionHeight}));
     for (int entry : {1, 2, 3}) {
         TButtonSprite* button = menu->Buttons[entry - 1];
         EXPECT_FALSE(button->Enabled);
