@@ -165,6 +165,25 @@ bool TStgBitmap::Load(std::string_view name, int placeholder_width, int placehol
     return true;
 }
 
+bool TStgBitmap::UnmaskedBytes(std::string_view name, std::vector<uint8_t>& bytes) const {
+    const std::string mask_name = MaskNameFor(name);
+    if (SjisContainsNoCase(name, "PIC")) return false;
+    if (const auto loose = FindLooseFile(Folder, name, TSubfolders::Allow)) {
+        if (FindLooseFile(Folder, mask_name)) return false;
+        bytes = ReadWholeFile(*loose, TFileKind::Picture);
+        return true;
+    }
+    TStorage* archive = nullptr;
+    if (Storage2 && Storage2->Contains(name)) {
+        archive = Storage2;
+    } else if (Storage && Storage->Contains(name)) {
+        archive = Storage;
+    }
+    if (!archive || archive->Contains(mask_name) || !archive->Extract(name)) return false;
+    bytes.assign(archive->Data(), archive->Data() + archive->Size());
+    return true;
+}
+
 bool TStgBitmap::LoadPlain(std::string_view name, int placeholder_width, int placeholder_height) {
     HasAlpha = false;
     const std::string key = CacheKey("plain", *this, name);

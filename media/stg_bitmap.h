@@ -20,6 +20,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "media/storage.h"
 #include "platform/abitmap.h"
@@ -40,6 +41,11 @@ class TStgBitmap : public TABitmap {
     // and without the "PIC" rule.
     bool LoadPlain(std::string_view name, int placeholder_width = kPlaceholderSize,
                    int placeholder_height = kPlaceholderSize);
+
+    // The file bytes Load would decode for `name` when it applies neither a mask nor
+    // the "PIC" rule: the loose file, else the member of Storage2 or Storage. False
+    // when one of them applies or the picture is nowhere (Load then does the rest).
+    bool UnmaskedBytes(std::string_view name, std::vector<uint8_t>& bytes) const;
 
     TStorage* Storage;
     TStorage* Storage2;

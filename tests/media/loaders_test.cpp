@@ -192,6 +192,40 @@ TEST_F(LoadersTest, LoosePictureTakesOnlyALooseMaskMadeGrey) {
     EXPECT_EQ(b.Pixel(0, 0), MakePixel(5, 6, 7, 0));
 }
 
+TEST_F(LoadersTest, UnmaskedBytesAreWhatLoadDecodesWhenNoMaskApplies) {
+    const std::vector<uint8_t> inArchive = Png(Flat(1, 1, MakePixel(1, 1, 1)));
+    const std::vector<uint8_t> inArchive2 = Png(Flat(2, 1, MakePixel(2, 2, 2)));
+    const std::vector<uint8_t> loose = Png(Flat(3, 1, MakePixel(3, 3, 3)));
+    WriteArchive("Graph.nsr", {{"plain.png", inArchive},
+                               {"masked.png", inArchive},
+                               {"masked_m.PNG", inArchive},
+                               {"both.png", inArchive},
+                               {"pic01.png", inArchive}});
+    WriteArchive("Graph2.nsr", {{"both.png", inArchive2}});
+    WriteFile("graph/Loose.png", loose);
+    WriteFile("graph/Hidden.png", loose);
+    WriteFile("graph/hidden_m.png", loose);
+    OpenArchives();
+    struct TCase {
+        const char* Name;
+        bool Found;
+        const std::vector<uint8_t>* Bytes;
+    };
+    for (const TCase& c : std::vector<TCase>{{"plain.png", true, &inArchive},
+                                             {"both.png", true, &inArchive2},
+                                             {"loose.png", true, &loose},
+                                             {"masked.png", false, nullptr},
+                                             {"hidden.png", false, nullptr},
+                                             {"pic01.png", false, nullptr},
+                                             {"nowhere.png", false, nullptr}}) {
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(TStgBitmap().UnmaskedBytes(c.Name, bytes), c.Found) << c.Name;
+        if (c.Found) {
+            EXPECT_EQ(bytes, *c.Bytes) << c.Name;
+        }
+    }
+}
+
 TEST_F(LoadersTest, APictureLoadedAgainIsAFreshCopyWhateverTheFirstCallerDrew) {
     TABitmap mask(2, 1);
     mask.SetPixel(1, 0, MakePixel(0, 0, 90));
