@@ -45,6 +45,10 @@ TScreenDate ScreenDate(int32_t turn) {
             static_cast<int>(unsigned{date.day()})};
 }
 
+TABitmap TakePicture(std::unique_ptr<TStgBitmap> picture) {
+    return std::move(static_cast<TABitmap&>(*picture));
+}
+
 std::unique_ptr<TStgBitmap> LoadPlainPicture(const std::string& name) {
     auto picture = std::make_unique<TStgBitmap>();
     picture->LoadPlain(name);
@@ -93,26 +97,24 @@ bool TStrategyScreen::LoadStep() {
     if (MapSprite != nullptr) return true;
     // The map pictures are large: each is decoded, and the painter prepared, in a call
     // of its own, so that no frame of the start-up takes long.
-    const auto take = [](std::unique_ptr<TStgBitmap> picture) {
-        return std::move(static_cast<TABitmap&>(*picture));
-    };
     switch (load_stage_++) {
         case 0:
-            map_pictures_.Map = take(LoadPictureFile("KWA_Map.bmp"));
+            map_pictures_.Map = TakePicture(LoadPictureFile("KWA_Map.bmp"));
             return false;
         case 1:
-            map_pictures_.Index = take(LoadPlainPicture("KWA_Map_i.bmp"));
+            map_pictures_.Index = TakePicture(LoadPlainPicture("KWA_Map_i.bmp"));
             return false;
         case 2:
-            map_pictures_.Tile1 = take(LoadPictureFile("tile01.png"));
-            map_pictures_.Tile2 = take(LoadPictureFile("tile02.png"));
+            map_pictures_.Tile1 = TakePicture(LoadPictureFile("tile01.png"));
+            map_pictures_.Tile2 = TakePicture(LoadPictureFile("tile02.png"));
             for (int i = 0; i < kWeatherKinds; ++i)
                 map_pictures_.Weather[static_cast<size_t>(i)] =
-                    take(LoadPictureFile(kWeatherIcons[static_cast<size_t>(i)]));
-            map_pictures_.Port = take(LoadPictureFile("MK_port.png"));
+                    TakePicture(LoadPictureFile(kWeatherIcons[static_cast<size_t>(i)]));
+            map_pictures_.Port = TakePicture(LoadPictureFile("MK_port.png"));
             return false;
         case 3:
-            click_map_ = take(LoadPictureFile("KWA_Map_C.png"));
+            // The click map is decoded a band of rows a call.
+            if (!LoadClickMapPart()) --load_stage_;
             return false;
         case 4:
             painter_.BeginLoad(std::move(map_pictures_));
@@ -136,6 +138,27 @@ bool TStrategyScreen::LoadStep() {
             CreateSprites();
             return true;
     }
+}
+
+bool TStrategyScreen::LoadClickMapPart() {
+    constexpr const char* kClickMap = "KWA_Map_C.png";
+    constexpr int kRowsAPart = 300;
+    if (!click_rows_) {
+        click_rows_ = std::make_unique<TPngRows>();
+        std::vector<uint8_t> bytes;
+        if (!TStgBitmap().UnmaskedBytes(kClickMap, bytes) ||
+            !click_rows_->Begin(std::move(bytes), click_map_)) {
+            // Another kind of file, or a missing one: the loader does all of it.
+            click_rows_.reset();
+            click_map_ = TakePicture(LoadPictureFile(kClickMap));
+            return true;
+        }
+    }
+    if (!click_rows_->DecodeRows(kRowsAPart)) return false;
+    // A file damaged on the way is loaded again, which reports it as any picture.
+    if (click_rows_->Failed()) click_map_ = TakePicture(LoadPictureFile(kClickMap));
+    click_rows_.reset();
+    return true;
 }
 
 void TStrategyScreen::CreateSprites() {

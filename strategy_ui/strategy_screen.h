@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "media/png_rows.h"
 #include "shell/mode.h"
 #include "strategy_ui/flood_fill.h"
 #include "strategy_ui/map_painter.h"
@@ -237,6 +238,8 @@ class TStrategyScreen {
     // A sprite showing a picture of its own, which `clean` gives back when redrawn.
     TModeSprite* AddPanel(const std::string& picture, int x, int y, int z, bool key, bool visible);
     void RestorePanel(TModeSprite* panel);
+    // A part of the click map; true once it is all there.
+    bool LoadClickMapPart();
     void CreateSprites();
     void LoadCharts();
     void DrawChartRows();
@@ -258,6 +261,7 @@ class TStrategyScreen {
     struct TMapLayers {
         std::unique_ptr<TABitmap> Map, Range, Route, MiniMap;
     } layers_;
+    std::unique_ptr<TPngRows> click_rows_;
     TABitmap click_map_;
     // The clean pictures of the panels that are drawn on (by sprite).
     std::vector<std::pair<TModeSprite*, TABitmap>> clean_;
