@@ -20,6 +20,7 @@
 #include "script/script_vars.h"
 #include "shell/main_form.h"
 #include "shell/screen_registry.h"
+#include "tests/support/game_folder.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
 #include "turn/turn_rules.h"
@@ -114,12 +115,8 @@ TEST_F(GameParts, TheAssembledDemoStartsItsFirstTurnThroughTheScene) {
     ScriptVars.fill(0);
     // A game folder of the test's own with the demo archives: the settings file is
     // written there.
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) /
-                                      ("tarvex-game-parts-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    for (const char* archive : {"Graph.nsr", "Graph2.nsr", "Sound.nsr", "Text.nsr"})
-        std::filesystem::create_symlink(game / archive, dir / archive);
+    const TDemoGameFolder folder("game-parts", false);
+    const std::filesystem::path& dir = folder.Path();
     options.GameDir = dir.string();
     // The scenes' screenshots go to the game folder's Save/ as in the game.
     SetScreenshotFolder((dir / "Save").string());
@@ -152,7 +149,6 @@ TEST_F(GameParts, TheAssembledDemoStartsItsFirstTurnThroughTheScene) {
     }
     SetPlatform(nullptr);
     SetScreenshotFolder("Save");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

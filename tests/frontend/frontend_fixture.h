@@ -19,6 +19,7 @@
 #include "shell/abmp_sprite.h"
 #include "shell/main_form.h"
 #include "shell/screen_registry.h"
+#include "tests/support/game_folder.h"
 
 // A screen opened over the title or the menu; it finishes with `code` once told.
 class TAnsweringMode : public TMode {
@@ -48,14 +49,6 @@ class FrontendTest : public ::testing::Test {
             factories[i] = ScreenFactory(kScreens[i]);
             RegisterScreen(kScreens[i], nullptr);
         }
-        // A game folder of the test's own (the settings file is written there), with
-        // the demo archives.
-        game_dir = testing::TempDir() + "tarvex-frontend-" + std::to_string(getpid());
-        std::filesystem::remove_all(game_dir);
-        std::filesystem::create_directories(game_dir);
-        for (const char* archive : {"Graph.nsr", "Graph2.nsr", "Sound.nsr", "Text.nsr"})
-            std::filesystem::create_symlink(std::string(TARVEX_GAME_DIR) + "/" + archive,
-                                            game_dir + "/" + archive);
         // The root opens a stand-in for the strategy screen.
         RegisterScreen(TScreen::Strategy, [this](TMode* owner) {
             auto* mode = new TAnsweringMode(owner, "SlgMode");
@@ -80,7 +73,6 @@ class FrontendTest : public ::testing::Test {
         RegisterScreen(TScreen::Strategy, nullptr);
         SetPlatform(nullptr);
         SkipEffects = false;
-        std::filesystem::remove_all(game_dir);
     }
 
     // Registers a stand-in for `screen`; the screens it opens are collected in `opened`.
@@ -143,7 +135,9 @@ class FrontendTest : public ::testing::Test {
                                                         TScreen::LoadScreen, TScreen::Gallery,
                                                         TScreen::Config};
     std::array<TScreenFactory, 5> factories;  // the program's, put back at the end
-    std::string game_dir;
+    // A game folder of the test's own (the settings file is written there).
+    TDemoGameFolder game_folder{"frontend", false};
+    std::string game_dir = game_folder.String();
     TStartOptions options;
     THeadlessPlatform platform;
     std::unique_ptr<TMainForm> form;

@@ -15,6 +15,7 @@
 #include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"
+#include "tests/support/game_folder.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
 #include "turn/turn_rules.h"
@@ -47,20 +48,13 @@ bool IsLand(const TButai& unit) {
 }
 
 TEST(AssembledTurn, OrdersWrecksMoraleColdWaveAndCapacity) {
-    const std::filesystem::path game = TARVEX_GAME_DIR;
-    if (!std::filesystem::exists(game / "Text.nsr")) GTEST_SKIP() << "no demo content built";
+    if (!TDemoGameFolder::Available()) GTEST_SKIP() << "no demo content built";
     SetErrorLogFile("");
     THeadlessPlatform platform;
     SetPlatform(&platform);
-    // A fresh game folder: the build's archives, an empty Save/.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tarvex-assembled-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "Save");
-    for (const char* archive : {"Graph.nsr", "Graph2.nsr", "Sound.nsr", "Text.nsr"})
-        std::filesystem::create_symlink(game / archive, dir / archive);
+    const TDemoGameFolder folder("assembled");
     TStartOptions options;
-    options.GameDir = dir.string();
+    options.GameDir = folder.String();
     InstallGameParts(options);
     TSlgPhaseWork& work = SlgPhaseWork();
     work.CreateScene = nullptr;  // every event point passes at once
@@ -214,7 +208,6 @@ TEST(AssembledTurn, OrdersWrecksMoraleColdWaveAndCapacity) {
     AutoPlay = false;
     SlgPhaseWork() = TSlgPhaseWork{};
     SetPlatform(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

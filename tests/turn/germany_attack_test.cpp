@@ -18,6 +18,7 @@
 #include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"
+#include "tests/support/game_folder.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
 #include "turn/turn_rules.h"
@@ -30,19 +31,13 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PlayerBattle, GermanyAttacksAndTheBattleIsShown) {
-    const fs::path game = TARVEX_GAME_DIR;
-    if (!fs::exists(game / "Text.nsr")) GTEST_SKIP() << "no demo content built";
-    const fs::path dir =
-        fs::temp_directory_path() / ("tarvex-germany-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "Save");
-    for (const char* archive : {"Graph.nsr", "Graph2.nsr", "Sound.nsr", "Text.nsr"})
-        fs::create_symlink(game / archive, dir / archive);
+    if (!TDemoGameFolder::Available()) GTEST_SKIP() << "no demo content built";
+    const TDemoGameFolder folder("germany");
     SetErrorLogFile("");
     THeadlessPlatform platform;
     SetPlatform(&platform);
     TStartOptions options;
-    options.GameDir = dir.string();
+    options.GameDir = folder.String();
     InstallGameParts(options);
     SlgPhaseWork().CreateScene = nullptr;  // the event points pass at once
     AutoPlay = false;
@@ -130,7 +125,6 @@ TEST(PlayerBattle, GermanyAttacksAndTheBattleIsShown) {
     EXPECT_TRUE(waited_for_ok) << "and waits for the player's OK";
     SlgPhaseWork() = TSlgPhaseWork{};
     SetPlatform(nullptr);
-    fs::remove_all(dir);
 }
 
 }  // namespace
