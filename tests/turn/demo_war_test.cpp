@@ -22,6 +22,8 @@
 #include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/world_digest.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
 #include "turn/turn_rules.h"
@@ -42,34 +44,10 @@ struct TWar {
     std::string Log;
 };
 
-uint64_t Digest(const TWorld& world) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, size_t size) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-    };
-    mix(AreaTable.data(), sizeof(TAreaRec) * AreaCount);
-    mix(CampTable.data(), sizeof(TCampRec) * CampCount);
-    for (const TButai* unit : world.AllButai) mix(&unit->Saved(), sizeof(TButaiRec));
-    for (int i = 0; i < kScriptVarCount; ++i)
-        if (i != 1010) mix(&ScriptVars[i], sizeof(int32_t));
-    return h;
-}
-
-// A fresh game folder: the archives of the build, an empty Save/.
-fs::path FreshGameFolder(const std::string& name) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("tarvex-demo-war-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "Save");
-    for (const char* archive : {"Graph.nsr", "Graph2.nsr", "Sound.nsr", "Text.nsr"})
-        fs::create_symlink(fs::path(TARVEX_GAME_DIR) / archive, dir / archive);
-    return dir;
-}
-
 TWar PlayWar(const std::string& name, uint32_t seed, int turns) {
     TWar war;
-    const fs::path dir = FreshGameFolder(name);
+    const TDemoGameFolder folder("demo-war-" + name);
+    const fs::path& dir = folder.Path();
     const fs::path log = dir / "errors.log";
     SetErrorLogFile(log.string());
     THeadlessPlatform platform;
@@ -101,7 +79,7 @@ TWar PlayWar(const std::string& name, uint32_t seed, int turns) {
                 for (int a = 0; a < kMaxAreas; ++a) owners[a] = ScriptVars[a] + 1;
         }
         auto* slg = dynamic_cast<TSLGMode*>(form.SLGMode);
-        if (slg != nullptr) war.Digest = Digest(slg->World);
+        if (slg != nullptr) war.Digest = WorldDigest(slg->World);
         for (int a = 0; a < AreaCount; ++a) war.OwnersChanged += owners[a] != ScriptVars[a] + 1;
         war.Turn = ScriptVars[kVarTurn];
         war.GameOver = ScriptVars[kVarGameOverCode];
@@ -115,7 +93,6 @@ TWar PlayWar(const std::string& name, uint32_t seed, int turns) {
     text << in.rdbuf();
     war.Log = text.str();
     SlgPhaseWork() = TSlgPhaseWork{};
-    fs::remove_all(dir);
     return war;
 }
 

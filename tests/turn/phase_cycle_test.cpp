@@ -24,6 +24,7 @@
 #include "script/script_vars.h"
 #include "shell/main_form.h"
 #include "tests/support/fixture_world.h"
+#include "tests/support/world_digest.h"
 #include "turn/computer_factions.h"
 #include "turn/construction.h"
 #include "turn/slg_mode.h"
@@ -188,24 +189,6 @@ TEST_F(PhaseCycle, ComputerPlaysTurnsThroughEveryEventPoint) {
     EXPECT_EQ(PlayerCamp, Slg()->World.CampAt(0));
     EXPECT_EQ(ScriptVars[kVarGameOverCode], 0);
     EXPECT_EQ(ScriptVars[kVarCampsInPlay], CountCampsInPlay());
-}
-
-// A digest of what a turn leaves behind: the world tables, the units and the script
-// variables (but #1010, which changes every frame).
-uint64_t WorldDigest(const TWorld& world) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, size_t size) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-    };
-    mix(AreaTable.data(), sizeof(TAreaRec) * AreaCount);
-    mix(CampTable.data(), sizeof(TCampRec) * CampCount);
-    mix(ArmsTable.data(), sizeof(TArmsRec) * ArmsCount);
-    for (const TButai* unit : world.AllButai) mix(&unit->Saved(), sizeof(TButaiRec));
-    for (int i = 0; i < kScriptVarCount; ++i) {
-        if (i != 1010) mix(&ScriptVars[i], sizeof(int32_t));
-    }
-    return h;
 }
 
 TEST_F(PhaseCycle, SameSeedSameWarWhateverTheFramesDrawn) {
