@@ -4,6 +4,7 @@
 
 #include "ai/area_sums.h"
 #include "combat/area_links.h"
+#include "media/int_utils.h"
 #include "world/operations.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "media/int_utils.h"
 #include "media/log.h"
 #include "world/operations.h"
 #include "world/vocabulary.h"
@@ -10,10 +11,6 @@ const TButaiList* Slot0Units(const TArea& area) {
     const TInst* slot0 = area.Slots[0];
     if (slot0 == nullptr || slot0->Rec.TypeName.View() == EmptySlotTypeName()) return nullptr;
     return &slot0->Units;
-}
-
-int32_t ClampToInt32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 int32_t AlliedPower(const TArea& area, const TCamp& camp) {

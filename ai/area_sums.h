@@ -24,8 +24,6 @@ int AirfieldAnySlot(const TArea& area);
 bool IsFighterType(const TButai& unit);
 bool CanStrikeGround(const TButai& unit);
 
-int32_t ClampToInt32(int64_t value);
-
 // Whether the debug lines are wanted; building them costs more than the rules.
 bool PlanningLog();
 std::string AreaName(const TArea* area);

@@ -43,10 +43,6 @@ bool SameRoute(const TButai& a, const TButai& b) {
 
 namespace {
 
-bool IsUsed(const TInst* inst) {
-    return inst != nullptr && inst->Rec.TypeName.View() != EmptySlotTypeName();
-}
-
 std::string ArmsName(const TButai& unit) {
     return unit.Arms != nullptr ? unit.Arms->Name.Str() : std::string();
 }
@@ -99,7 +95,7 @@ void OrderIdleUnits(const TPlanningContext& ctx) {
             if (!IsSeaArea(*area)) {
                 for (int j = 0; j < kSlotCount; ++j) {
                     const TInst* inst = area->Slots[j];
-                    if (IsUsed(inst) && inst->Rec.TypeName.View() != VacantLotTypeName() &&
+                    if (IsUsedSlot(inst) && inst->Rec.TypeName.View() != VacantLotTypeName() &&
                         inst->Rec.HP != 0) {
                         unit->DestSlot = j;
                         break;

@@ -9,6 +9,7 @@
 #include "ai/operations_planner.h"
 #include "ai/production_planning.h"
 #include "combat/move_orders.h"
+#include "media/int_utils.h"
 #include "media/log.h"
 #include "media/sjis.h"
 #include "world/operations.h"
@@ -21,14 +22,6 @@ const std::array<uint8_t, 72> kStrayRetreat = {
     50,  51, 58, 53,  37, 64, 62, 63, 64, 65, 53, 67,  68, 61, 70, 53, 59, 144};
 
 namespace {
-
-int Category(const TButai& unit) {
-    return unit.Arms != nullptr ? unit.Arms->Category : -1;
-}
-
-bool IsUsed(const TInst* inst) {
-    return inst != nullptr && inst->Rec.TypeName.View() != EmptySlotTypeName();
-}
 
 int RelationEntry(const TCamp& camp, const TCamp* other) {
     if (other == nullptr || other->Index < 0 || other->Index >= kMaxCamps) return 0;
@@ -43,7 +36,7 @@ void TOperationsPlanner::CountPlayerRoutes() {
     std::vector<uint8_t> air(kMaxAreas, 0), surface(kMaxAreas, 0);
     for (const TButai* unit : ctx_.World.AllButai) {
         if (unit->Camp != player || unit->DestArea == -1) continue;
-        const int category = Category(*unit);
+        const int category = UnitCategory(*unit);
         const bool flies = category == kCategoryAir || category == kCategoryBoat;
         for (int32_t step : unit->Route) {
             const TArea* area = AreaAt(step);
@@ -73,7 +66,7 @@ void TOperationsPlanner::NeutralGroundThinking(TArea& area) {
     for (TButai* unit : units) {
         if (unit->Camp == nullptr || unit->Camp == ctx_.Player || unit->Camp->Index < 3) continue;
         if (unit->Arms == nullptr || unit->Area == nullptr) continue;
-        if (unit->Camp->Index == 4 && Category(*unit) == kCategorySea && area.Index > 0 &&
+        if (unit->Camp->Index == 4 && UnitCategory(*unit) == kCategorySea && area.Index > 0 &&
             area.Index < 72 && few) {
             const int dest = kStrayRetreat[static_cast<size_t>(area.Index)] - 1;
             if (log)
@@ -85,7 +78,7 @@ void TOperationsPlanner::NeutralGroundThinking(TArea& area) {
             }
         }
         if (unit->DestArea != -1) continue;
-        const bool stays = !IsSeaArea(area) && Category(*unit) == kCategoryLand &&
+        const bool stays = !IsSeaArea(area) && UnitCategory(*unit) == kCategoryLand &&
                            unit->Morale > 50 && strongest == unit->Camp->Index;
         if (!stays) RedeployUnit(*unit);
     }
@@ -94,7 +87,7 @@ void TOperationsPlanner::NeutralGroundThinking(TArea& area) {
 void TOperationsPlanner::ThinkAboutForeignUnits(TArea& area, TCamp& owner) {
     const bool log = PlanningLog();
     for (TInst* inst : area.Slots) {
-        if (!IsUsed(inst)) continue;
+        if (!IsUsedSlot(inst)) continue;
         const TButaiList units = inst->Units;
         for (TButai* unit : units) {
             if (unit->Camp == nullptr || unit->Arms == nullptr || unit->Area == nullptr) continue;
@@ -111,7 +104,7 @@ void TOperationsPlanner::ThinkAboutForeignUnits(TArea& area, TCamp& owner) {
                     defend = n;
             }
             const std::string who = unit->Camp->Rec->Name.Str();
-            if (defend != nullptr && Category(*unit) == kCategoryLand) {
+            if (defend != nullptr && UnitCategory(*unit) == kCategoryLand) {
                 if (log)
                     DebugLog(SJ("防衛撤退 ") + who + "(" + unit->Area->Rec->Name.Str() + "->" +
                              defend->Rec->Name.Str());
@@ -219,7 +212,7 @@ void TOperationsPlanner::CommitCandidates(TArea& area, TCamp& owner, int64_t sur
     const bool log = PlanningLog();
     std::vector<TButai*> candidates;
     for (TInst* inst : area.Slots) {
-        if (!IsUsed(inst)) continue;
+        if (!IsUsedSlot(inst)) continue;
         for (TButai* u : inst->Units) {
             if (u->Camp == nullptr || u->Arms == nullptr || u->Area == nullptr) continue;
             if (!IsAllied(CampRelation(*u->Camp, owner)) || u->Camp == ctx_.Player) continue;
@@ -237,7 +230,7 @@ void TOperationsPlanner::CommitCandidates(TArea& area, TCamp& owner, int64_t sur
     });
     for (size_t next = 0; surplus > 0 && next < candidates.size(); ++next) {
         TButai& u = *candidates[next];
-        const int category = Category(u);
+        const int category = UnitCategory(u);
         if (log) DebugLog(u.Arms->ShortName.Str() + "(" + std::to_string(u.Id) + SJ(")思考中"));
         if (u.Arms->Kind == 7) {
             if (TArea* t = NearestHostileTheatreArea(u)) {
@@ -339,8 +332,8 @@ void TOperationsPlanner::Run() {
                 unit->Assigned = 1;
                 TArea* target = AreaAt(unit->UnitRef3);
                 if (target == nullptr || unit->Arms == nullptr) continue;
-                if (TArea* n =
-                        search_.NextStepTowards(*unit->Camp, *area, *target, Category(*unit), 1))
+                if (TArea* n = search_.NextStepTowards(*unit->Camp, *area, *target,
+                                                       UnitCategory(*unit), 1))
                     Order(*unit, *n);
             }
         }

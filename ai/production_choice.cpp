@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/area_sums.h"
+#include "media/int_utils.h"
 #include "media/log.h"
 #include "media/sjis.h"
 #include "world/operations.h"
@@ -190,12 +191,8 @@ int ChooseDevelopment(const TPlanningContext& ctx, TCamp& camp) {
 
 namespace {
 
-bool IsUsed(const TInst* inst) {
-    return inst != nullptr && inst->Rec.TypeName.View() != EmptySlotTypeName();
-}
-
 bool IsResearchSlot(const TInst* inst) {
-    return IsUsed(inst) && (inst->Rec.InstParam1 & 2) != 0;
+    return IsUsedSlot(inst) && (inst->Rec.InstParam1 & 2) != 0;
 }
 
 const TInstRec* InstType(const TPlanningContext& ctx, int index) {
@@ -233,7 +230,7 @@ int ChooseConstruction(const TPlanningContext& ctx, const TArea& area) {
     bool airfield = false, vacant = false;
     for (int j = 0; j < kSlotCount; ++j) {
         const TInst* inst = area.Slots[j];
-        if (!IsUsed(inst)) continue;
+        if (!IsUsedSlot(inst)) continue;
         if ((inst->Rec.InstFlags & kInstFlagAirfield) != 0) airfield = true;
         if (j > 0 && inst->Rec.TypeName.View() == VacantLotTypeName()) vacant = true;
     }
@@ -248,7 +245,7 @@ int ChooseConstruction(const TPlanningContext& ctx, const TArea& area) {
     std::vector<int> candidates, weights;
     std::string listed;
     for (const TInst* inst : area.Slots) {
-        if (!IsUsed(inst) || inst->Rec.BuildLeft > 0) continue;
+        if (!IsUsedSlot(inst) || inst->Rec.BuildLeft > 0) continue;
         for (const TString32& upgrade : inst->Rec.UpgradeTo) {
             const int t = FindInstType(upgrade.View());
             const TInstRec* type = InstType(ctx, t);

@@ -8,6 +8,7 @@
 #include "ai/area_sums.h"
 #include "ai/product_index.h"
 #include "ai/production_choice.h"
+#include "media/int_utils.h"
 #include "media/log.h"
 #include "media/sjis.h"
 #include "world/operations.h"
@@ -34,10 +35,6 @@ namespace {
 
 constexpr int kProductionChoiceNames = 101;
 
-bool IsUsed(const TInst* inst) {
-    return inst != nullptr && inst->Rec.TypeName.View() != EmptySlotTypeName();
-}
-
 bool CanPay(const TCampRec& camp, int64_t funds, int64_t materials) {
     return camp.Funds >= funds && camp.Materials >= materials;
 }
@@ -56,7 +53,7 @@ int ProducingAt(const TInst& inst) {
 int SlotAttributes(const TArea& area) {
     int attributes = 0;
     for (const TInst* inst : area.Slots) {
-        if (IsUsed(inst)) attributes |= inst->Rec.InstClass;
+        if (IsUsedSlot(inst)) attributes |= inst->Rec.InstClass;
     }
     return attributes;
 }
@@ -221,7 +218,7 @@ void TProductionPlanner::GarrisonAndEmergency(TArea& area) {
     TCampRec& rec = *owner.Rec;
     if (PlanningLog()) DebugLog(SJ("緊急生産思考 ") + area.Rec->Name.Str());
     TInst* slot0 = area.Slots[0];
-    if (IsUsed(slot0) && area.Rec->Name.View() == rec.CapitalName.View()) {
+    if (IsUsedSlot(slot0) && area.Rec->Name.View() == rec.CapitalName.View()) {
         const bool has_infantry =
             std::any_of(slot0->Units.begin(), slot0->Units.end(), [&](const TButai* u) {
                 return u->Camp == &owner && u->Arms != nullptr && u->Arms->Kind == kKindInfantry;
@@ -297,7 +294,7 @@ void TProductionPlanner::StartDevelopment() {
             if (HasHostile(*area, *camp)) continue;
             for (int j = 0; j < kSlotCount; ++j) {
                 const TInst* inst = area->Slots[j];
-                if (!IsUsed(inst) || (inst->Rec.InstParam1 & 2) == 0) continue;
+                if (!IsUsedSlot(inst) || (inst->Rec.InstParam1 & 2) == 0) continue;
                 TArmsRec* target = ctx_.Arms(camp->DevTarget);
                 if (target == nullptr) break;
                 TCampRec& rec = *camp->Rec;
@@ -343,12 +340,12 @@ void TProductionPlanner::Construction(TArea& area) {
             const TArea* n = ctx_.World.FindAreaObj(area.Rec->NeighbourNames[k].View());
             if (n == nullptr) continue;
             for (const TInst* inst : n->Slots) {
-                if (IsUsed(inst) && inst->Rec.InstClass == 8) return;
+                if (IsUsedSlot(inst) && inst->Rec.InstClass == 8) return;
             }
         }
     }
     for (TInst* inst : area.Slots) {
-        if (!IsUsed(inst) || inst->Rec.HP <= 0 || inst->Rec.BuildLeft > 0) continue;
+        if (!IsUsedSlot(inst) || inst->Rec.HP <= 0 || inst->Rec.BuildLeft > 0) continue;
         const bool upgrades_to =
             std::any_of(std::begin(inst->Rec.UpgradeTo), std::end(inst->Rec.UpgradeTo),
                         [&](const TString32& name) { return name.View() == type.TypeName.View(); });
@@ -433,7 +430,7 @@ void TProductionPlanner::Modification(TArea& area) {
     TCampRec& rec = *owner.Rec;
     if (OwnerHasHostile(area)) return;
     for (TInst* inst : area.Slots) {
-        if (!IsUsed(inst)) continue;
+        if (!IsUsedSlot(inst)) continue;
         const TButaiList units = inst->Units;
         for (TButai* unit : units) {
             for (int u = kUpgradeCount - 1; u >= 0; --u) {

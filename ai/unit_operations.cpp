@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kFarAway = 9999;
 
-int Category(const TButai& unit) {
-    return unit.Arms != nullptr ? unit.Arms->Category : -1;
-}
-
 int RelationEntry(const TCamp& camp, const TCamp* other) {
     if (other == nullptr || other->Index < 0 || other->Index >= kMaxCamps) return 0;
     return camp.Rec->Relations[other->Index];
@@ -58,7 +54,7 @@ bool TOperationsPlanner::Invade(TButai& unit, int forced) {
     TArea& here = *unit.Area;
     const TCamp& camp = *unit.Camp;
     const bool log = PlanningLog();
-    switch (Category(unit)) {
+    switch (UnitCategory(unit)) {
         case kCategoryLand: {
             if (log)
                 DebugLog(SJ("Invade 陸=>MinThrLandNum:") + std::to_string(here.WeakLandTarget));
@@ -97,7 +93,7 @@ bool TOperationsPlanner::Invade(TButai& unit, int forced) {
         default: {
             if (log) DebugLog(SJ("Invade 空"));
             const int64_t reach =
-                int64_t{unit.Arms->Range} * (Category(unit) == kCategoryMissile ? 2 : 1);
+                int64_t{unit.Arms->Range} * (UnitCategory(unit) == kCategoryMissile ? 2 : 1);
             TArea* best = nullptr;
             int best_d = 0;
             for (int i = 0; i < ctx_.AreaCount(); ++i) {
@@ -135,7 +131,7 @@ void TOperationsPlanner::Retreat(TButai& unit) {
         return;
     }
     TArea* next = nullptr;
-    const int category = Category(unit);
+    const int category = UnitCategory(unit);
     if (category == kCategoryAir || category == kCategoryBoat) {
         if (TArea* base = NearestBaseWithRoom(unit))
             next = search_.NextStepTowards(*unit.Camp, here, *base, category, unit.Arms->Range);
@@ -165,7 +161,7 @@ TArea* TOperationsPlanner::NearestFriendlyArea(const TCamp& camp, TArea& area) {
 }
 
 TArea* TOperationsPlanner::NearestBaseWithRoom(const TButai& unit) {
-    const int category = Category(unit);
+    const int category = UnitCategory(unit);
     if (category != kCategoryAir && category != kCategoryBoat) return nullptr;
     TArea* best = nullptr;
     int best_d = kFarAway;
@@ -290,7 +286,7 @@ int TOperationsPlanner::InfantryRepairTarget(TButai& unit) {
     }
     if (damaged.empty()) return -1;
     TArea* target = damaged[static_cast<size_t>(ctx_.Random(static_cast<int>(damaged.size())))];
-    TArea* next = search_.NextStepTowards(*unit.Camp, *unit.Area, *target, Category(unit), 1);
+    TArea* next = search_.NextStepTowards(*unit.Camp, *unit.Area, *target, UnitCategory(unit), 1);
     if (PlanningLog())
         DebugLog(SJ("歩回復 ") + unit.Area->Rec->Name.Str() + " > " + target->Rec->Name.Str());
     return next != nullptr ? next->Index : -1;
@@ -375,7 +371,7 @@ bool TOperationsPlanner::FewAlliedShips(const TArea& area, const TCamp& camp) {
 void TOperationsPlanner::RedeployUnit(TButai& unit) {
     TArea& here = *unit.Area;
     const TCamp& camp = *unit.Camp;
-    const int category = Category(unit);
+    const int category = UnitCategory(unit);
     const bool log = PlanningLog();
     const bool land_group = category == kCategoryLand || unit.Arms->Kind == kKindTransportShip;
     if (land_group) {

@@ -14,8 +14,6 @@
 #include "script/script_vars.h"
 #include "world/world_loader.h"
 
-namespace {}  // namespace
-
 int main() {
     TGameWorldSource source;
     TWorld world;

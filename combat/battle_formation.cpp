@@ -14,10 +14,6 @@ namespace {
 
 constexpr int kMovesToFront = 3;
 
-bool IsUsed(const TInst* inst) {
-    return inst != nullptr && inst->Rec.TypeName.View() != EmptySlotTypeName();
-}
-
 // The attack rating against a domain (land 0, sea 1, air 2, installations 10).
 int32_t Rating(const TArmsRec& arms, int domain) {
     switch (domain) {
@@ -60,7 +56,7 @@ bool HostileToAttacker(const TCombatInfo& info, const TButai& unit) {
 bool AnyHostileInArea(const TCombatInfo& info) {
     if (info.Area == nullptr || info.AtkCamp == nullptr) return false;
     for (const TInst* inst : info.Area->Slots) {
-        if (!IsUsed(inst)) continue;
+        if (!IsUsedSlot(inst)) continue;
         for (const TButai* unit : inst->Units) {
             if (unit->Camp != nullptr && IsHostile(CampRelation(*unit->Camp, *info.AtkCamp)))
                 return true;
@@ -254,7 +250,7 @@ void ChooseDefenseDomain(TCombatInfo& info) {
 int MissileTargetSlot(const TArea& area) {
     int highest = 0;
     for (int j = 0; j < kSlotCount; ++j) {
-        if (IsUsed(area.Slots[j])) highest = j;
+        if (IsUsedSlot(area.Slots[j])) highest = j;
     }
     return highest == 0 ? 0 : Random(highest);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "media/int_utils.h"
 #include "world/operations.h"
 #include "world/tables.h"
 #include "world/vocabulary.h"
@@ -10,14 +11,10 @@
 
 namespace {
 
-int32_t ClampStock(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 void Pay(TCampRec& camp, const TCosts& costs) {
-    camp.Funds = ClampStock(int64_t{camp.Funds} - costs.Funds);
-    camp.Materials = ClampStock(int64_t{camp.Materials} - costs.Materials);
-    camp.Research = ClampStock(int64_t{camp.Research} - costs.Research);
+    camp.Funds = ClampToInt32(int64_t{camp.Funds} - costs.Funds);
+    camp.Materials = ClampToInt32(int64_t{camp.Materials} - costs.Materials);
+    camp.Research = ClampToInt32(int64_t{camp.Research} - costs.Research);
 }
 
 bool NamesNothing(const TString32& name) {
@@ -210,7 +207,7 @@ void StartModification(const std::vector<TButai*>& units, int slot) {
 
 void Demolish(TCamp& camp, TInst& inst) {
     if (camp.Rec != nullptr) {
-        camp.Rec->Materials = ClampStock(int64_t{camp.Rec->Materials} + inst.Rec.BuildCost2 / 2);
+        camp.Rec->Materials = ClampToInt32(int64_t{camp.Rec->Materials} + inst.Rec.BuildCost2 / 2);
     }
     StartConstruction(inst, 0);
 }
@@ -220,7 +217,7 @@ void Scrap(TCamp& camp, TButai* unit) {
     if (unit->MaxStrength != 0 && unit->Arms != nullptr && camp.Rec != nullptr) {
         const int64_t refund =
             int64_t{unit->Arms->Price2} * unit->Strength / (2 * int64_t{unit->MaxStrength});
-        camp.Rec->Materials = ClampStock(camp.Rec->Materials + refund);
+        camp.Rec->Materials = ClampToInt32(camp.Rec->Materials + refund);
     }
     DeleteUnit(unit);
 }

@@ -26,10 +26,6 @@ constexpr int kVarCampAreaCount = 1050;  // + camp
 constexpr size_t kMaxUnitsAtSeat = 1000;
 constexpr int kCheckedProducts = 101;
 
-bool IsBuiltSlot(const TInst* inst) {
-    return inst != nullptr && !(inst->Rec.TypeName.View() == EmptySlotTypeName());
-}
-
 int32_t AddClamped(int32_t stock, int64_t gain) {
     return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(stock) + gain,
                                                     std::numeric_limits<int32_t>::min(),
@@ -83,7 +79,7 @@ void PayIncome(const TWorld& world) {
         if (area == nullptr || area->Owner == nullptr || area->Owner->Rec == nullptr) continue;
         const double factor = area->Owner->IncomeFactor;
         for (const TInst* inst : area->Slots) {
-            if (!IsBuiltSlot(inst) || inst->Rec.HP <= 0) continue;
+            if (!IsUsedSlot(inst) || inst->Rec.HP <= 0) continue;
             const TInstRec& r = inst->Rec;
             AddStocks(*area->Owner->Rec, IncomeShare(AreaIntegrity(*area), r.Income1, factor),
                       IncomeShare(AreaIntegrity(*area), r.Income2, factor),
@@ -117,7 +113,7 @@ void AdvanceConstruction(const TWorld& world, const TCamp& player,
         if (area == nullptr) continue;
         for (int j = 0; j < kSlotCount; ++j) {
             TInst* inst = area->Slots[static_cast<size_t>(j)];
-            if (!IsBuiltSlot(inst) || area->SlotShared[static_cast<size_t>(j)] != 0) continue;
+            if (!IsUsedSlot(inst) || area->SlotShared[static_cast<size_t>(j)] != 0) continue;
             if (inst->Rec.HP < 1 && inst->Rec.BuildTarget != 0) continue;
             if (!ConstructionTick(*inst, hooks)) continue;
             if (area->Owner == &player && !(inst->Rec.TypeName.View() == VacantLotTypeName())) {
@@ -199,7 +195,7 @@ void ClearFinishedActivities(const TWorld& world) {
         const TArea* area = world.AreaAt(a);
         if (area == nullptr) continue;
         for (TInst* inst : area->Slots) {
-            if (!IsBuiltSlot(inst)) continue;
+            if (!IsUsedSlot(inst)) continue;
             int32_t& activity = inst->Rec.Activity;
             if (activity >= kActivityDeveloping && activity < kActivityProducing) {
                 const TArmsRec* arms = ArmsRecAt(activity - kActivityDeveloping);

@@ -19,10 +19,6 @@ constexpr int kVarTurn = 1001;
 constexpr int kVarHardMode = 1029;
 constexpr int kNeutralCamp = 1;
 
-bool IsBuilt(const TInst* inst) {
-    return inst != nullptr && !(inst->Rec.TypeName.View() == EmptySlotTypeName());
-}
-
 bool InWorld(const TWorld& world, const TButai* unit) {
     return std::find(world.AllButai.begin(), world.AllButai.end(), unit) != world.AllButai.end();
 }
@@ -37,10 +33,6 @@ void ForTheatreAreas(const TWorld& world, int theatreFrom, F&& f) {
     for (int a = std::max(theatreFrom, 0); a < AreaCount; ++a) {
         if (TArea* area = world.AreaAt(a)) f(*area);
     }
-}
-
-int Category(const TButai& unit) {
-    return unit.Arms != nullptr ? unit.Arms->Category : -1;
 }
 
 bool Stays(const TButai& unit, const TArea& area) {
@@ -104,7 +96,7 @@ void DestroyLostCargo(TWorld& world) {
 void DestroyLostProduction(TWorld& world, int theatreFrom) {
     ForTheatreAreas(world, theatreFrom, [](TArea& area) {
         for (TInst* inst : area.Slots) {
-            if (!IsBuilt(inst) || inst->Rec.HP != 0) continue;
+            if (!IsUsedSlot(inst) || inst->Rec.HP != 0) continue;
             for (TButai* unit : inst->Units) {
                 if (unit->State == kStateProducing) unit->Strength = 0;
             }
@@ -144,7 +136,7 @@ void StopRuinedDevelopment(TWorld& world) {
 void StopRuinedConstruction(TWorld& world, int theatreFrom) {
     ForTheatreAreas(world, theatreFrom, [](TArea& area) {
         for (TInst* inst : area.Slots) {
-            if (IsBuilt(inst) && inst->Rec.HP == 0) inst->Rec.BuildLeft = 0;
+            if (IsUsedSlot(inst) && inst->Rec.HP == 0) inst->Rec.BuildLeft = 0;
         }
     });
     DebugLog(SJ("HP=0の施設の改築を中止...Complete"));
@@ -157,7 +149,7 @@ void ExpelFleetsFromRuinedPorts(TWorld& world, int theatreFrom) {
         const std::vector<TButai*> units(area.Slots[0]->Units);
         for (TButai* unit : units) {
             if (!InWorld(world, unit)) continue;  // went down with a carrier
-            if (Category(*unit) == kCategorySea) {
+            if (UnitCategory(*unit) == kCategorySea) {
                 const TArea* sea = PortSeaZone(area);
                 if (sea == nullptr) {
                     LogError("no sea zone to leave the ruined port of " + area.Rec->Name.Str());
@@ -165,7 +157,7 @@ void ExpelFleetsFromRuinedPorts(TWorld& world, int theatreFrom) {
                 }
                 unit->DestArea = sea->Index;
                 unit->State = kStateOrdered;
-            } else if (Category(*unit) == kCategoryBoat) {
+            } else if (UnitCategory(*unit) == kCategoryBoat) {
                 DeleteUnit(unit);
             }
         }
@@ -177,7 +169,7 @@ void ClearRuins(TWorld& world, int theatreFrom) {
     ForTheatreAreas(world, theatreFrom, [](TArea& area) {
         for (int j = 1; j < kSlotCount; ++j) {
             TInst* inst = area.Slots[static_cast<size_t>(j)];
-            if (!IsBuilt(inst) || inst->Rec.HP != 0 || inst->Rec.Seized[0] != 0) continue;
+            if (!IsUsedSlot(inst) || inst->Rec.HP != 0 || inst->Rec.Seized[0] != 0) continue;
             if ((inst->Rec.InstFlags & kInstFlagPort) != 0) continue;
             StartConstruction(*inst, 0);
         }
@@ -258,14 +250,14 @@ void RepairInstallations(TWorld& world, int theatreFrom) {
         bool any = false;
         for (int j = 0; j < kSlotCount; ++j) {
             const TInst* inst = area.Slots[static_cast<size_t>(j)];
-            if (!IsBuilt(inst) || inst->Rec.HP >= inst->Rec.MaxHP) continue;
+            if (!IsUsedSlot(inst) || inst->Rec.HP >= inst->Rec.MaxHP) continue;
             need[static_cast<size_t>(j)] = (inst->Rec.MaxHP - inst->Rec.HP) / 5 + 1;
             any = any || need[static_cast<size_t>(j)] > 0;
         }
         if (!any) return;
         auto damaged = [&](int j) {
             const TInst* inst = area.Slots[static_cast<size_t>(j)];
-            return IsBuilt(inst) && inst->Rec.HP < inst->Rec.MaxHP;
+            return IsUsedSlot(inst) && inst->Rec.HP < inst->Rec.MaxHP;
         };
         int pointer = 0;
         for (const TButai* unit : area.Slots[0]->Units) {
@@ -293,12 +285,12 @@ void WearAndRestoreMorale(TWorld& world) {
         if (unit->Camp == nullptr || unit->Area == nullptr || unit->Area->Owner == nullptr)
             continue;
         const int r = CampRelation(*unit->Camp, *unit->Area->Owner);
-        const bool sea = Category(*unit) == kCategorySea;
+        const bool sea = UnitCategory(*unit) == kCategorySea;
         int32_t morale = unit->Morale;
         if (!IsAllied(r)) {
             const int loss = (r & kRelationMajorInvolved) != 0 ? (sea ? 1 : 2) : (sea ? 4 : 5);
             morale = std::max(morale - loss, 0);
-            if (Category(*unit) == kCategoryAir && unit->CarrierId > 0) morale += 1;
+            if (UnitCategory(*unit) == kCategoryAir && unit->CarrierId > 0) morale += 1;
         } else if (HasHostile(*unit->Area, *unit->Camp)) {
             morale += std::max((100 - morale) / 2 - 5, 0);
         } else {

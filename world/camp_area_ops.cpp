@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "media/int_utils.h"
 #include "media/log.h"
 #include "script/script_vars.h"
 #include "world/operations.h"
@@ -60,18 +61,6 @@ bool IsIslandArea(const TArea& area) {
     return SlotTypeIs(area, 0, IslandTypeName());
 }
 
-namespace {
-
-bool IsUsedSlot(const TInst* inst) {
-    return inst != nullptr && inst->Rec.TypeName.View() != EmptySlotTypeName();
-}
-
-int ClampToInt(int64_t value) {
-    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
-
 void RecountArea(TArea& area) {
     area.LandCap = 9999;
     area.SeaCap = IsSeaArea(area) ? 9999 : 0;
@@ -84,10 +73,10 @@ void RecountArea(TArea& area) {
         const TInstRec& rec = inst->Rec;
         if (rec.HP > 0) area.Grade = std::max(area.Grade, rec.Grade);
         if ((rec.InstFlags & kInstFlagPort) != 0 && (rec.HP != 0 || major_owner)) {
-            area.SeaCap = ClampToInt(int64_t{area.SeaCap} + rec.Capacity);
+            area.SeaCap = ClampToInt32(int64_t{area.SeaCap} + rec.Capacity);
         }
         if ((rec.InstFlags & kInstFlagAirfield) != 0 && rec.HP != 0) {
-            area.AirCap = ClampToInt(int64_t{area.AirCap} + rec.Capacity);
+            area.AirCap = ClampToInt32(int64_t{area.AirCap} + rec.Capacity);
         }
         for (const TButai* unit : inst->Units) {
             if (unit->Strength == 0 || unit->State == kStateLoaded || unit->Arms == nullptr)
@@ -105,7 +94,7 @@ void RecountArea(TArea& area) {
             }
         }
     }
-    area.Grade = ClampToInt(int64_t{area.Grade} + area.Rec->LevelBonus);
+    area.Grade = ClampToInt32(int64_t{area.Grade} + area.Rec->LevelBonus);
 }
 
 int AreaIntegrity(const TArea& area) {
@@ -122,7 +111,7 @@ int AreaIntegrity(const TArea& area) {
     if (n == 0 || h == 0 || m <= 0) return 0;
     const double x = static_cast<double>(h) * 100.0 / static_cast<double>(m);
     if (x > 0 && x < 1) return 1;
-    return ClampToInt(static_cast<int64_t>(std::clamp(x, -2147483648.0, 2147483647.0)));
+    return ClampToInt32(static_cast<int64_t>(std::clamp(x, -2147483648.0, 2147483647.0)));
 }
 
 namespace {
@@ -217,7 +206,7 @@ TStrongest StrongestCamp(const TArea& area) {
             best.CampIndex = c;
         }
     }
-    best.Power = ClampToInt(best_sum);
+    best.Power = ClampToInt32(best_sum);
     return best;
 }
 

@@ -6,8 +6,13 @@
 #include "media/log.h"
 #include "media/sjis.h"
 #include "world/tables.h"
+#include "world/vocabulary.h"
 
 TCamp* PlayerCamp = nullptr;
+
+bool IsUsedSlot(const TInst* inst) {
+    return inst != nullptr && inst->Rec.TypeName.View() != EmptySlotTypeName();
+}
 
 bool TInst::HasUnit(const TButai* unit) const {
     return std::find(Units.begin(), Units.end(), unit) != Units.end();

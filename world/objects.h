@@ -110,6 +110,9 @@ class TInst : public TSLGObj {
     bool HasUnit(const TButai* unit) const;
 };
 
+// Whether a slot holds an installation, not the empty type "-1".
+bool IsUsedSlot(const TInst* inst);
+
 // A unit: the saved block (TButaiRec, from `Id` on) plus its links and the
 // working fields of movement and combat.
 class TButai : public TSLGObj, public TButaiRec {

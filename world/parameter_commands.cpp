@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "media/int_utils.h"
 #include "media/log.h"
 #include "media/sjis.h"
 #include "script/script_text.h"
@@ -26,16 +27,8 @@ using TContext = TWorldCommandContext;
 constexpr int kVarQueryResult = 1021;
 constexpr int kLastAreaArg = 11;
 
-int32_t ClampToInt(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 std::string_view Arg(const TScriptLine& line, int k) {
     return CommandArg(line, k);
-}
-
-bool IsUsed(const TInst* inst) {
-    return inst != nullptr && inst->Rec.TypeName.View() != EmptySlotTypeName();
 }
 
 // The areas the counting commands leave out: the reserve of units far from the war.
@@ -137,20 +130,20 @@ void SetCampPara(TContext& c, const TScriptLine& line) {
     const int64_t old = *field, x = *operand;
     switch (changes ? sign : '=') {
         case '+':
-            *field = ClampToInt(old + x);
+            *field = ClampToInt32(old + x);
             break;
         case '-':
-            *field = ClampToInt(old - x);
+            *field = ClampToInt32(old - x);
             break;
         case '*':
-            *field = ClampToInt(old * x);
+            *field = ClampToInt32(old * x);
             break;
         case '/':
             if (x == 0) {
                 LogError("Division by zero @ SetCampPara");
                 return;
             }
-            *field = ClampToInt(old / x);
+            *field = ClampToInt32(old / x);
             break;
         case '&':
             *field = static_cast<int32_t>(old & x);
@@ -296,7 +289,7 @@ void SumForce(TContext& c, const TScriptLine& line) {
         if (const TArea* area = c.World->FindAreaObj(Arg(line, k)))
             sum += AlliedPowerAt(*area, *camp);
     }
-    ScriptVars[*result] = ClampToInt(sum);
+    ScriptVars[*result] = ClampToInt32(sum);
 }
 
 // CHECKAREAISCAMP and CHECKAREAISALLIED: the named areas whose owner `counts`.
@@ -350,7 +343,7 @@ void CheckOdds(TContext& c, const TScriptLine& line) {
     }
     enemy = std::max<int64_t>(enemy, 1);
     const double odds = static_cast<double>(own) / static_cast<double>(enemy) - 2.0;
-    ScriptVars[*result] = ClampToInt(static_cast<int64_t>(odds));
+    ScriptVars[*result] = ClampToInt32(static_cast<int64_t>(odds));
 }
 
 void IsEnablePrd(TContext& c, const TScriptLine& line) {
@@ -378,7 +371,7 @@ void IsExistAirport(TContext& c, const TScriptLine& line) {
         return;
     }
     for (const TInst* inst : area->Slots) {
-        if (IsUsed(inst) && (inst->Rec.InstFlags & kInstFlagAirfield) != 0)
+        if (IsUsedSlot(inst) && (inst->Rec.InstFlags & kInstFlagAirfield) != 0)
             ScriptVars[*result] = inst->Rec.UpgradeLevel;
     }
 }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "media/int_utils.h"
 #include "media/log.h"
 #include "media/random.h"
 #include "media/sjis.h"
@@ -15,10 +16,6 @@
 #include "world/vocabulary.h"
 
 namespace {
-
-int ClampToInt(int64_t value) {
-    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
 
 std::string ArmsName(const TButai& unit) {
     return unit.Arms != nullptr ? unit.Arms->Name.Str() : std::string();
@@ -72,7 +69,7 @@ int UnitPower(const TButai& unit) {
                 break;
         }
     }
-    return ClampToInt(int64_t{ClampToInt(base + unit.PowerBonus)} * unit.Morale / 100);
+    return ClampToInt32(int64_t{ClampToInt32(base + unit.PowerBonus)} * unit.Morale / 100);
 }
 
 namespace {
@@ -80,7 +77,7 @@ namespace {
 int RepairEstimate(const TButai& unit, int price) {
     if (unit.MaxStrength == 0) return 0;
     const int64_t missing = int64_t{unit.MaxStrength} - unit.Strength;
-    return ClampToInt(int64_t{price / 2} * missing / unit.MaxStrength);
+    return ClampToInt32(int64_t{price / 2} * missing / unit.MaxStrength);
 }
 
 }  // namespace
@@ -300,8 +297,8 @@ bool Replenish(TButai& unit) {
     }
     if (camp != PlayerCamp && arms->Category == kCategorySea && cost_f > 2000) return false;
     if (cost_f >= camp->Rec->Funds || cost_m >= camp->Rec->Materials) return false;
-    camp->Rec->Funds = ClampToInt(camp->Rec->Funds - cost_f);
-    camp->Rec->Materials = ClampToInt(camp->Rec->Materials - cost_m);
+    camp->Rec->Funds = ClampToInt32(camp->Rec->Funds - cost_f);
+    camp->Rec->Materials = ClampToInt32(camp->Rec->Materials - cost_m);
     unit.Strength = unit.MaxStrength;
     for (TButai* cargo : unit.Carried) {
         if (cargo != nullptr) cargo->Strength = cargo->MaxStrength;
@@ -332,8 +329,8 @@ bool StartModify(TButai& unit, int n) {
         TCampRec& camp = *unit.Camp->Rec;
         const int64_t pay_f = std::max<int64_t>(0, (int64_t{to.Price1} - from.Price1 / 2) / 2);
         const int64_t pay_m = std::max<int64_t>(0, (int64_t{to.Price2} - from.Price2 / 2) / 2);
-        camp.Funds = ClampToInt(camp.Funds - pay_f);
-        camp.Materials = ClampToInt(camp.Materials - pay_m);
+        camp.Funds = ClampToInt32(camp.Funds - pay_f);
+        camp.Materials = ClampToInt32(camp.Materials - pay_m);
     }
     return true;
 }
@@ -384,9 +381,10 @@ bool RestoreFromTransport(TButai& unit) {
                  unit.Name.Str() + " is outside the table");
         return false;
     }
-    unit.Strength = unit.MaxStrength != 0
-                        ? ClampToInt(int64_t{unit.SavedStrength} * unit.Strength / unit.MaxStrength)
-                        : 0;
+    unit.Strength =
+        unit.MaxStrength != 0
+            ? ClampToInt32(int64_t{unit.SavedStrength} * unit.Strength / unit.MaxStrength)
+            : 0;
     unit.MaxStrength = own->MaxStrength;
     unit.Arms = own;
     unit.TransportForm = kTransportNone;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "media/int_utils.h"
 #include "media/log.h"
 #include "media/random.h"
 #include "media/sjis.h"
@@ -28,10 +29,6 @@ constexpr int kTheatreFirst = 79;
 constexpr int kVarGameOverCode = 1005;
 constexpr int kVarQueryResult = 1021;
 
-int32_t ClampToInt(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 std::string_view Arg(const TScriptLine& line, int k) {
     return CommandArg(line, k);
 }
@@ -45,10 +42,6 @@ TArea* AreaArg(TContext& c, std::string_view name) {
 }
 TCamp* CampArg(TContext& c, std::string_view name) {
     return c.World->FindCampObj(name);
-}
-
-bool IsUsedSlot(const TInst* inst) {
-    return inst != nullptr && inst->Rec.TypeName.View() != EmptySlotTypeName();
 }
 
 int CategoryOfLetter(std::string_view letter) {
@@ -251,7 +244,7 @@ int RateArms(const TArmsRec& a) {
     if (a.Category == kCategoryLand) {
         const double x = std::log2(static_cast<double>(a.Defense) + 1.0) * a.Attack[1] * 0.25 +
                          0.5 + a.Attack[0] + a.Attack[3] + a.Attack[4];
-        return std::isfinite(x) ? ClampToInt(static_cast<int64_t>(std::clamp(x, -2.0e9, 2.0e9)))
+        return std::isfinite(x) ? ClampToInt32(static_cast<int64_t>(std::clamp(x, -2.0e9, 2.0e9)))
                                 : 0;
     }
     return a.Attack[0] / 10 + a.Attack[1] / 10 + a.Attack[3] / 10 + a.Attack[4] / 10;
@@ -331,8 +324,8 @@ void ProductButaiCat(TContext& c, const TScriptLine& line) {
     const bool cheat = Upper(Arg(line, 4)) == "CHEAT";
     TCampRec& stocks = *camp->Rec;
     if (!cheat && !(row.Price1 < stocks.Funds && row.Price2 < stocks.Materials)) return;
-    stocks.Funds = ClampToInt(int64_t{stocks.Funds} - row.Price1);
-    stocks.Materials = ClampToInt(int64_t{stocks.Materials} - row.Price2);
+    stocks.Funds = ClampToInt32(int64_t{stocks.Funds} - row.Price1);
+    stocks.Materials = ClampToInt32(int64_t{stocks.Materials} - row.Price2);
     TButai* unit = NewUnit(*area->Slots[0], arms);
     if (unit == nullptr) return;
     unit->TurnsLeft = row.ProdTurns;
@@ -655,7 +648,7 @@ void GetPower(TContext& c, const TScriptLine& line) {
             sum += arms.Attack[1];
         }
     }
-    ScriptVars[*result] = ClampToInt(sum);
+    ScriptVars[*result] = ClampToInt32(sum);
 }
 
 // --- queries ----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "media/int_utils.h"
 #include "media/log.h"
 #include "media/sjis.h"
 #include "world/operations.h"
@@ -13,14 +14,6 @@
 #include "world/vocabulary.h"
 
 namespace {
-
-int32_t ClampToInt(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-bool IsUsedSlot(const TInst* inst) {
-    return inst != nullptr && inst->Rec.TypeName.View() != EmptySlotTypeName();
-}
 
 // Replaces the record of `inst` by a copy of type row `type`, keeping its place and
 // owner.
@@ -107,8 +100,8 @@ bool StartConstruction(TInst& inst, int type) {
     inst.Rec.BuildTarget = type;
     inst.Rec.BuildLeft = row->BuildTurns;
     if (TCamp* owner = inst.Area->Owner; owner != nullptr && owner->Rec != nullptr) {
-        owner->Rec->Funds = ClampToInt(int64_t{owner->Rec->Funds} - row->BuildCost1);
-        owner->Rec->Materials = ClampToInt(int64_t{owner->Rec->Materials} - row->BuildCost2);
+        owner->Rec->Funds = ClampToInt32(int64_t{owner->Rec->Funds} - row->BuildCost1);
+        owner->Rec->Materials = ClampToInt32(int64_t{owner->Rec->Materials} - row->BuildCost2);
     }
     return true;
 }
