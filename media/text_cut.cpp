@@ -5,7 +5,7 @@
 size_t SjisFind(std::string_view text, std::string_view needle) {
     if (needle.empty()) return 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text.substr(i, needle.size()) == needle) return i;
+        if (text[i] == needle[0] && text.substr(i, needle.size()) == needle) return i;
         if (IsSjisLeadByte(static_cast<uint8_t>(text[i]))) ++i;
     }
     return std::string_view::npos;

@@ -89,6 +89,31 @@ TEST(SjisCase, UpperCasesLatinLettersOnly) {
     EXPECT_FALSE(SjisContainsNoCase(SJ("地"), "N"));
 }
 
+TEST(SjisCase, ContainsMatchesOnlyAtCharactersAndLeavesTrailBytesAlone) {
+    struct TCase {
+        std::string text, word;
+        bool found;
+    };
+    const TCase cases[] = {
+        {"x#cglist,1", "#CGLIST", true},
+        {"#En", "#END", false},          // too short
+        {SJ("地n"), "N", true},          // the letter after the character
+        {SJ("地"), "N", false},          // 0x6E is the trail byte of 地
+        {"\x92" + SJ("地"), "N", true},  // a stray lead byte takes 地's lead as its trail
+        {SJ("地") + "nD", SJ("地") + "ND", true},  // a word of both kinds
+        {SJ("あ地"), "\x6E", false},               // never inside a character
+        {std::string("ab\x81"), "B\x81", true},    // a lead byte left at the end
+        {"", "A", false},
+        {"abc", "", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.text + " / " + c.word);
+        EXPECT_EQ(SjisContainsNoCase(c.text, c.word), c.found);
+        // The same as a search in the upper-cased text.
+        EXPECT_EQ(SjisFind(SjisUpperCase(c.text), c.word) != std::string_view::npos, c.found);
+    }
+}
+
 TEST(IntUtils, MaxMinSwap) {
     EXPECT_EQ(Max(-3, 2), 2);
     EXPECT_EQ(Min(-3, 2), -3);
