@@ -134,3 +134,30 @@ void TSurfaceFills::Apply(TABitmap& picture) const {
         for (int x = span.X0; x < span.X1; ++x) line[x] = (line[x] & ~kColourBits) | colour;
     }
 }
+
+void TSurfaceFills::ApplyOver(TABitmap& picture, const TSurfaceFills& shown, const TABitmap& plain,
+                              int first_row) const {
+    const int width = labels_.Width(), height = labels_.Height();
+    if (&shown.labels_ != &labels_ || picture.Width() != width || picture.Height() != height ||
+        plain.Width() != width || plain.Height() != height) {
+        picture = plain;
+        Apply(picture);
+        return;
+    }
+    first_row = std::clamp(first_row, 0, height);
+    for (int y = first_row; y < height; ++y)
+        std::copy_n(plain.Scanline(y), width, picture.Scanline(y));
+    for (const TSurfaceSpan& span : labels_.Spans()) {
+        const uint32_t colour = colours_[static_cast<size_t>(span.Surface)];
+        const bool restored = span.Y >= first_row;
+        if (!restored && colour == shown.colours_[static_cast<size_t>(span.Surface)]) continue;
+        uint32_t* line = picture.Scanline(span.Y);
+        if (colour == kAreaSurfaceColour) {
+            if (!restored)
+                std::copy(plain.Scanline(span.Y) + span.X0, plain.Scanline(span.Y) + span.X1,
+                          line + span.X0);
+            continue;
+        }
+        for (int x = span.X0; x < span.X1; ++x) line[x] = (line[x] & ~kColourBits) | colour;
+    }
+}

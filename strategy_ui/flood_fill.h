@@ -72,6 +72,13 @@ class TSurfaceFills {
     // Paints the gathered fills onto `picture`, which must still hold the labelled
     // picture's surfaces (a copy of it, say).
     void Apply(TABitmap& picture) const;
+    // Makes `picture`, which shows the fills `shown` (of the same labels) applied to
+    // `plain`, the labelled picture, into what Apply gives on a fresh copy of `plain`:
+    // only the surfaces whose colour changed are written. The rows from `first_row` to
+    // the bottom, which may hold other drawing, are taken from `plain` and painted
+    // afresh.
+    void ApplyOver(TABitmap& picture, const TSurfaceFills& shown, const TABitmap& plain,
+                   int first_row) const;
 
   private:
     const TSurfaceLabels& labels_;

@@ -407,7 +407,6 @@ void TStrategyScreen::ShowPlanningArea(int area) {
         return;
     }
     TABitmap& picture = *MiniMapOverlay->Picture;
-    picture = mini_map_;
     // Labelled at the first use, so that opening the screen does not pay for it.
     if (mini_map_surfaces_.Width() != mini_map_.Width()) mini_map_surfaces_.Build(mini_map_);
     TSurfaceFills fills(mini_map_surfaces_);
@@ -429,12 +428,22 @@ void TStrategyScreen::ShowPlanningArea(int area) {
                        other->Owner == owner ? ColorFromRgbValue(dim) : MakePixel(255, 255, 255));
         }
     }
-    fills.Apply(picture);
     TFont font;
     font.Height = 12;
     font.Color = MakePixel(255, 255, 255);
+    // While the view stays up, one area after the other, only the surfaces whose
+    // colour changed are painted again, and the rows of the area's name.
+    const int y = mini_map_.Height() - 15;
+    if (mini_map_shown_) {
+        fills.ApplyOver(picture, *mini_map_shown_, mini_map_, y - font.Height);
+    } else {
+        picture = mini_map_;
+        fills.Apply(picture);
+    }
+    mini_map_shown_.reset();
+    mini_map_shown_.emplace(fills);
     const std::string text = shown->Rec->Name.Str() + SJ("思考中");
-    const int x = kViewportWidth - TextWidth(text, font), y = picture.Height() - 15;
+    const int x = kViewportWidth - TextWidth(text, font);
     picture.FillRect(x, y, TextWidth(text, font), font.Height, MakePixel(0, 0, 0));
     DrawTextSharp(picture, x, y, text, font);
     MiniMapOverlay->SetPicture(MiniMapOverlay->Picture);
@@ -445,6 +454,7 @@ void TStrategyScreen::ShowPlanningArea(int area) {
 
 void TStrategyScreen::HidePlanningArea() {
     if (MiniMapOverlay == nullptr) return;
+    mini_map_shown_.reset();  // the next view is painted afresh
     MiniMapOverlay->SetVisible(false);
     MapSprite->SetVisible(true);
     if (Mode().Screen) Mode().Screen->Dirty = true;

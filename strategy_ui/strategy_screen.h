@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -280,4 +281,5 @@ class TStrategyScreen {
     std::vector<TButai*> unit_chart_;
     TABitmap mini_map_;
     TSurfaceLabels mini_map_surfaces_;
+    std::optional<TSurfaceFills> mini_map_shown_;  // the fills the shown view holds
 };

@@ -185,6 +185,46 @@ TEST(SurfaceFills, PaintWhatTheFillsInTurnPaint) {
     }
 }
 
+// Painting one set of fills over the picture of the one before gives the picture a
+// fresh copy would get, also where a surface goes back to unfilled and where other
+// drawing covered the rows from the given one down.
+TEST(SurfaceFills, PaintedOverThePreviousOnesGiveAFreshPicture) {
+    const uint32_t kBlue = MakePixel(0, 0, 200);
+    TABitmap plain = Picture(kMap);
+    plain.SetPixel(7, 4, kAreaSurfaceColour | 0x5A000000u);
+    TSurfaceLabels labels;
+    labels.Build(plain);
+    using TFillList = std::vector<std::pair<int, uint32_t>>;  // surface's first point, colour
+    const std::vector<std::pair<int, int>> points = {{0, 0}, {4, 0}, {7, 3}, {0, 4}};
+    const std::vector<TFillList> views = {
+        {{0, kRed}, {1, kBlue}, {2, kRed}},
+        {{0, kRed}, {1, kRed}, {3, kBlue}},  // one kept, one changed, one new, one gone
+        {},                                  // all gone
+        {{2, kBlue}, {3, kRed}},
+    };
+    std::vector<TSurfaceFills> shown;  // the views painted so far
+    TABitmap picture = plain;
+    for (size_t n = 0; n < views.size(); ++n) {
+        TSurfaceFills fills(labels);
+        for (auto [point, colour] : views[n])
+            fills.Fill(points[point].first, points[point].second, colour);
+        TABitmap fresh = plain;
+        fills.Apply(fresh);
+        if (!shown.empty()) {
+            fills.ApplyOver(picture, shown.back(), plain, 4);
+        } else {
+            fills.Apply(picture);
+        }
+        for (int y = 0; y < plain.Height(); ++y)
+            for (int x = 0; x < plain.Width(); ++x)
+                ASSERT_EQ(picture.Pixel(x, y), fresh.Pixel(x, y))
+                    << "view " << n << " at " << x << "," << y;
+        // Something else draws on the last row before the next view.
+        picture.FillRect(0, 4, 8, 1, MakePixel(7, 7, 7));
+        shown.push_back(fills);
+    }
+}
+
 TEST(FloodFill, HandlesAWholePictureSurfaceWithoutRecursion) {
     TABitmap p(2000, 1200);
     p.Fill(kAreaSurfaceColour);

@@ -204,4 +204,35 @@ TEST_F(StrategyScreenTest, ThePlanningViewShowsTheMiniMapWithTheConsideredArea) 
     EXPECT_TRUE(screen.MapSprite->Visible);
 }
 
+// One area after the other, the view is painted over the one before: it must be the
+// picture a fresh view of the same area gets.
+TEST_F(StrategyScreenTest, ThePlanningViewOfTheNextAreaIsTheFreshViewOfIt) {
+    if (!HaveDemo()) GTEST_SKIP() << "no demo content built";
+    ASSERT_TRUE(PlayTo(2));
+    TStrategyScreen& screen = Screen();
+    std::vector<int> areas;  // theatre areas of different owners, long and short names
+    const TCamp* last_owner = nullptr;
+    for (int i = kTheatreFirstArea; i < AreaCount && areas.size() < 6; ++i) {
+        const TArea* area = Slg()->World.AreaAt(i);
+        if (area == nullptr || area->Owner == last_owner) continue;
+        areas.push_back(i);
+        last_owner = area->Owner;
+    }
+    ASSERT_GE(areas.size(), 3u);
+    for (size_t n = 1; n < areas.size(); ++n) {
+        screen.ShowPlanningArea(areas[n - 1]);
+        screen.ShowPlanningArea(areas[n]);
+        const TABitmap painted_over = *screen.MiniMapOverlay->Picture;
+        screen.ShowPlanningArea(-1);
+        screen.ShowPlanningArea(areas[n]);
+        const TABitmap& fresh = *screen.MiniMapOverlay->Picture;
+        ASSERT_EQ(painted_over.Width(), fresh.Width());
+        ASSERT_EQ(painted_over.Height(), fresh.Height());
+        for (int y = 0; y < fresh.Height(); ++y)
+            for (int x = 0; x < fresh.Width(); ++x)
+                ASSERT_EQ(painted_over.Pixel(x, y), fresh.Pixel(x, y))
+                    << "area " << areas[n] << " after " << areas[n - 1] << " at " << x << "," << y;
+    }
+}
+
 }  // namespace
