@@ -74,6 +74,7 @@ TXcriptOperation& TXcript::AddCommand(std::string_view name, TXcriptOperation::T
     command_index_.emplace(upper, commands_.back().get());  // the first registration stays
     command_names_.push_back(std::move(upper));
     kept_lines_.clear();  // a new name can keep lines that were dropped
+    loaded_.Valid = false;
     return *commands_.back();
 }
 
@@ -91,6 +92,7 @@ void TXcript::SetQueryHandler(std::function<int32_t(std::string_view)> handler) 
 void TXcript::ClearLines() {
     Lines.clear();
     SourceFiles.clear();
+    loaded_.Valid = false;
     PrepareHighSearch();
 }
 
@@ -98,29 +100,49 @@ void TXcript::LoadScript(std::string_view file_name) {
     ++load_count_;
     Position->ProgramCounter = 0;
     Position->GosubReturn = 0;
+    AddedFiles.clear();
+    std::optional<std::vector<std::string>> lines = ReadScriptFile(file_name);
+    if (lines && loaded_.Valid && loaded_.Name == file_name && loaded_.Lines == *lines) {
+        // The scene loads the same script at every event point. Preparing the same
+        // lines again would leave the table as it is (the load reported no fault,
+        // and nothing but IF results has changed it since), so only what a load
+        // resets is reset.
+        std::fill_n(run_error_reported_.begin(), line_count_, false);
+        DebugLog("PrepareHighSearch is " + std::to_string(line_count_));
+        return;
+    }
     Lines.clear();
     SourceFiles.clear();
     prepared_count_ = 0;
-    AppendScriptFile(file_name);
-    AddedFiles.clear();
+    if (lines) AppendLines(file_name, *lines);
+    const uint32_t reports = reports_;
     PrepareHighSearch();
+    if (lines && reports_ == reports) {
+        loaded_.Name = file_name;
+        loaded_.Lines = std::move(*lines);
+        loaded_.Valid = true;
+    }
+}
+
+std::optional<std::vector<std::string>> TXcript::ReadScriptFile(std::string_view file_name) {
+    if (!IsAllowedScriptFileName(file_name)) {
+        LogError("script file name not allowed: " + Quoted(file_name));
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>> lines = Loader ? Loader(file_name) : std::nullopt;
+    if (!lines) LogError("script file not found: " + Quoted(file_name));
+    return lines;
 }
 
 bool TXcript::AppendScriptFile(std::string_view file_name) {
-    if (!IsAllowedScriptFileName(file_name)) {
-        LogError("script file name not allowed: " + Quoted(file_name));
-        return false;
-    }
-    std::optional<std::vector<std::string>> lines = Loader ? Loader(file_name) : std::nullopt;
-    if (!lines) {
-        LogError("script file not found: " + Quoted(file_name));
-        return false;
-    }
+    const std::optional<std::vector<std::string>> lines = ReadScriptFile(file_name);
+    if (!lines) return false;
     AppendLines(file_name, *lines);
     return true;
 }
 
 void TXcript::AppendLines(std::string_view source_name, const std::vector<std::string>& lines) {
+    loaded_.Valid = false;
     const auto file = static_cast<int32_t>(SourceFiles.size());
     SourceFiles.emplace_back(source_name);
     Lines.reserve(Lines.size() + lines.size());
@@ -136,6 +158,7 @@ void TXcript::PrepareHighSearch() {
         if (KeepsLine(line.Text)) kept.push_back(std::move(line));
     if (kept.size() > static_cast<size_t>(kScriptLineLimit)) {
         const TScriptTextLine& first_dropped = kept[kScriptLineLimit];
+        ++reports_;
         LogError(SourceFiles[first_dropped.File] + ":" + std::to_string(first_dropped.Number) +
                  ": the script has more than 13000 statement lines; the rest is not loaded");
         kept.resize(kScriptLineLimit);
@@ -295,6 +318,7 @@ void TXcript::ReportRunError(int32_t index, std::string_view message) {
 }
 
 void TXcript::ReportError(int32_t index, std::string_view message) const {
+    ++reports_;
     std::string text = Where(index);
     text += ": ";
     text += message;
@@ -587,6 +611,7 @@ void TXcript::CopyLineState(uint8_t* cond_results, int32_t* if_lines) const {
 }
 
 void TXcript::RestoreLineState(const uint8_t* cond_results, const int32_t* if_lines) {
+    loaded_.Valid = false;  // the IF links may differ from what preparing gives
     for (int32_t i = 0; i < kScriptLineLimit; ++i) {
         table_[i].CondResult = cond_results[i] ? 1 : 0;
         table_[i].IfLine = if_lines[i];

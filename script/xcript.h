@@ -164,6 +164,9 @@ class TXcript {
     // scene loads the same script at every event point, and the search through every
     // command name is most of what preparing it costs.
     bool KeepsLine(const std::string& text);
+    // The lines of a script file; none, with an "Err:" line, when the name is not
+    // allowed or the file is missing.
+    std::optional<std::vector<std::string>> ReadScriptFile(std::string_view file_name);
 
     std::unique_ptr<TScriptLine[]> table_;
     std::vector<bool> run_error_reported_;
@@ -174,6 +177,14 @@ class TXcript {
     std::vector<std::string> command_names_;
     std::unordered_map<std::string, TXcriptOperation*> command_index_;
     std::unordered_map<std::string, bool> kept_lines_;  // KeepsLine's answers so far
+    // The file whose lines LoadScript last prepared without a fault, while the table
+    // still holds what that preparation made of them.
+    struct TLoadedFile {
+        bool Valid = false;
+        std::string Name;
+        std::vector<std::string> Lines;
+    } loaded_;
+    mutable uint32_t reports_ = 0;  // faults reported on lines, for LoadScript to tell
     TGameStateRec own_position_{};
     int32_t op_line_ = -1;     // the line that started CurrentOp
     uint32_t load_count_ = 0;  // LoadScript calls, so Step knows a line loaded a script

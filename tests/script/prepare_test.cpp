@@ -49,6 +49,63 @@ TEST(ScriptPrepare, ACommandRegisteredLaterKeepsItsLinesAtTheNextLoad) {
     EXPECT_EQ(Kept(h), (std::vector<std::string>{"fanfare 3"}));
 }
 
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The scene loads the main script at every event point; each load must give the
+// table a fresh preparation would: the file as it is now, without what ADD appended
+// in the pass before, and with its faults reported again.
+TEST(ScriptReload, EachLoadSeesTheFileAsItIsNow) {
+    struct TCase {
+        const char* name;
+        std::string first, second;  // the file at the first and at the second load
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"unchanged", "INC #1\nEND", "INC #1\nEND", {"INC #1", "END"}},
+        {"changed", "INC #1\nEND", "INC #2\nEND", {"INC #2", "END"}},
+        {"longer", "INC #1", "INC #1\nINC #2", {"INC #1", "INC #2"}},
+        {"after ADD", "ADD more.txt\nEND", "ADD more.txt\nEND", {"ADD more.txt", "END"}},
+    };
+    for (const TCase& c : cases) {
+        TScriptHarness h;
+        h.AddFile("more.txt", "INC #9\n:MORE");
+        h.Script.OnAddApprove = [](std::string_view) { return true; };
+        h.Load(c.first);
+        h.RunToEnd();
+        h.Ends = 0;
+        h.Load(c.second);
+        EXPECT_EQ(Kept(h), c.kept) << c.name;
+        EXPECT_EQ(h.Script.ProgramCounter(), 0) << c.name;
+    }
+}
+
+TEST(ScriptReload, EachLoadReportsTheFaultsOfTheScriptAgain) {
+    struct TCase {
+        const char* script;
+        const char* fault;
+    } cases[] = {
+        {"ENDIF\nINC #1", "ENDIF without IF"},                     // found when preparing
+        {"SHOW abc\nINC #1", "operand is not a number: \"abc\""},  // found when running
+    };
+    for (const TCase& c : cases) {
+        TScriptHarness h;
+        h.Script.AddCommand("SHOW", [&h](TXcriptOperation& op, const TScriptLine& args) {
+            op.Finish();
+            h.Script.EvalOperand(args.Field(1));
+        });
+        for (int pass = 0; pass < 2; ++pass) {
+            h.Ends = 0;
+            h.Load(c.script);
+            h.RunToEnd();
+        }
+        EXPECT_EQ(h.Vars[1], 2) << c.script;
+        EXPECT_EQ(Count(h.Errors(), c.fault), 2) << h.Errors();
+    }
+}
+
 TEST(ScriptPrepare, AllBlankOrCommentsEndsAtFirstStep) {
     TScriptHarness h;
     h.Load("\n// IF\n   \n");
