@@ -94,7 +94,7 @@ void TStrategyScreen::RestorePanel(TModeSprite* panel) {
 }
 
 bool TStrategyScreen::LoadStep() {
-    if (MapSprite != nullptr) return true;
+    if (ChartPanel != nullptr) return true;
     // The map pictures are large: each is decoded, and the painter prepared, in a call
     // of its own, so that no frame of the start-up takes long.
     switch (load_stage_++) {
@@ -134,8 +134,13 @@ bool TStrategyScreen::LoadStep() {
             layers_.Route->HasAlpha = true;
             layers_.MiniMap = LoadPictureFile("KWA_MapMini_ol.bmp");
             return false;
-        default:
+        case 8:
             CreateSprites();
+            return false;
+        default:
+            // The charts, hidden until opened, and the input of the whole screen.
+            LoadCharts();
+            HookModeEvents();
             return true;
     }
 }
@@ -286,8 +291,6 @@ void TStrategyScreen::CreateSprites() {
     RangeOverlay->OnMouseUp = MapSprite->OnMouseUp;
     MapSprite->OnClick = [this](TModeSprite* sprite) { MapClick(sprite); };
     RangeOverlay->OnClick = MapSprite->OnClick;
-    LoadCharts();
-    HookModeEvents();
 
     RedrawMap();
     CentreOnCapital();
