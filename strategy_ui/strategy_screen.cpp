@@ -551,16 +551,8 @@ void TStrategyScreen::PointerMoved(int x, int y) {
     MapTop = std::max(std::min(MapTop, 0), lowestTop);
     MapLeft = std::min(MapLeft, 0);
     MapTop = std::min(MapTop, 0);
-    for (TModeSprite* layer : {MapSprite, RangeOverlay, RouteLayer}) {
-        layer->SetX(MapLeft);
-        layer->SetY(MapTop);
-    }
-    if (highlight_area_ >= 0) {
-        AreaHighlight->SetX(WorldTables.MarkerX[static_cast<size_t>(highlight_area_)] + MapLeft);
-        AreaHighlight->SetY(WorldTables.MarkerY[static_cast<size_t>(highlight_area_)] + MapTop);
-    }
+    ApplyMapScroll();
     AreaHighlight->SetVisible(false);
-    if (Mode().Screen) Mode().Screen->Dirty = true;
 }
 
 void TStrategyScreen::MapMouseDown(int x, int y) {
