@@ -24,6 +24,7 @@
 #include "script/read_labels.h"
 #include "script/script_vars.h"
 #include "shell/abmp_sprite.h"
+#include "tests/support/flat_picture.h"
 #include "tests/support/shell_fixture.h"
 
 class TRecordingSceneHost : public TSceneHost {
@@ -92,9 +93,7 @@ class SceneTest : public ShellTest {
             std::filesystem::create_directories(dir + "/graph");
             std::filesystem::create_directories(dir + "/text");
             auto write = [&dir](const std::string& name, int w, int h, uint32_t colour) {
-                TABitmap picture(w, h);
-                picture.Fill(colour);
-                SaveJpeg(picture, dir + "/graph/" + name, 100, nullptr, true);
+                WriteFlatPicture(dir + "/graph/" + name, w, h, colour, 100);
             };
             write("Std00000.jpg", 16, 16, MakePixel(0, 255, 0));
             write("MWFrm.jpg", 1024, 128, kFrameColour);

@@ -13,6 +13,7 @@
 #include "media/picture_writer.h"
 #include "media/sjis.h"
 #include "tests/support/combat_world.h"
+#include "tests/support/flat_picture.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {
@@ -35,16 +36,8 @@ std::string CombatPictures() {
             {"DlPnl_RollMsg.png", 400, 200}, {"Lb_ATK.png", 40, 16},
             {"lb_Bkdn.png", 40, 16},
         };
-        for (const Pic& pic : pics) {
-            TABitmap picture(pic.w, pic.h);
-            picture.Fill(MakePixel(40, 40, 40));
-            const std::string path = dir + "/graph/" + pic.name;
-            if (std::string(pic.name).ends_with(".png")) {
-                SavePng(picture, path);
-            } else {
-                SaveJpeg(picture, path, 90, nullptr, true);
-            }
-        }
+        for (const Pic& pic : pics)
+            WriteFlatPicture(dir + "/graph/" + pic.name, pic.w, pic.h, MakePixel(40, 40, 40));
         return dir;
     }();
     return root;

@@ -15,6 +15,7 @@
 #include "media/picture_writer.h"
 #include "media/sjis.h"
 #include "shell/main_form.h"
+#include "tests/support/flat_picture.h"
 #include "tests/support/shell_fixture.h"
 
 class DialogTest : public ShellTest {
@@ -73,11 +74,9 @@ class DialogTest : public ShellTest {
             };
             std::string dir = testing::TempDir() + "tarvex-dialogs-" + std::to_string(getpid());
             std::filesystem::create_directories(dir + "/graph");
-            for (const auto& [name, size] : sizes) {
-                TABitmap picture(size.first, size.second);
-                picture.Fill(ColourOf(name));
-                SaveJpeg(picture, dir + "/graph/" + name, 100, nullptr, true);
-            }
+            for (const auto& [name, size] : sizes)
+                WriteFlatPicture(dir + "/graph/" + name, size.first, size.second, ColourOf(name),
+                                 100);
             return dir;
         }();
         return root;

@@ -9,6 +9,7 @@
 #include "media/log.h"
 #include "media/loose_files.h"
 #include "media/picture_writer.h"
+#include "tests/support/flat_picture.h"
 
 namespace {
 
@@ -51,16 +52,9 @@ std::string PictureFolder() {
         };
         const std::string dir = testing::TempDir() + "tarvex-economy-" + std::to_string(getpid());
         std::filesystem::create_directories(dir + "/graph");
-        for (const auto& [name, size] : sizes) {
-            TABitmap picture(size.first, size.second);
-            picture.Fill(MakePixel(200, 190, 160));
-            const std::string path = dir + "/graph/" + name;
-            if (name.ends_with(".png")) {
-                SavePng(picture, path);
-            } else {
-                SaveJpeg(picture, path, 90, nullptr, true);
-            }
-        }
+        for (const auto& [name, size] : sizes)
+            WriteFlatPicture(dir + "/graph/" + name, size.first, size.second,
+                             MakePixel(200, 190, 160));
         return dir;
     }();
     return root;

@@ -20,6 +20,7 @@
 #include "platform/headless/headless_platform.h"
 #include "shell/main_form.h"
 #include "shell/screen_registry.h"
+#include "tests/support/flat_picture.h"
 #include "tests/support/window_test.h"
 
 namespace {
@@ -61,15 +62,9 @@ class GalleryScreen : public TWindowTest<TMainForm> {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "graph");
         std::filesystem::create_directories(dir / "text");
-        for (const auto& [name, size] : kPictures) {
-            TABitmap picture(size.first, size.second);
-            picture.Fill(MakePixel(ShadeOf(name), 90, 150));
-            const std::string path = (dir / "graph" / name).string();
-            if (name.ends_with(".png"))
-                SavePng(picture, path);
-            else
-                SaveJpeg(picture, path, 95, nullptr, true);
-        }
+        for (const auto& [name, size] : kPictures)
+            WriteFlatPicture((dir / "graph" / name).string(), size.first, size.second,
+                             MakePixel(ShadeOf(name), 90, 150), 95);
         Write("text/CGLIST.csv", CGListText());
         Write("text/sc_a.txt", ":S_A\nDRAWBG 7\nGALLERYEND S01\n:S_B\nGALLERYEND S02\n");
         Write("text/lines_a.txt", "");

@@ -22,6 +22,7 @@
 #include "platform/headless/headless_platform.h"
 #include "script/read_labels.h"
 #include "shell/main_form.h"
+#include "tests/support/flat_picture.h"
 #include "tests/support/window_test.h"
 
 class SettingsTest : public TWindowTest<TMainForm> {
@@ -97,14 +98,9 @@ class SettingsTest : public TWindowTest<TMainForm> {
     void WritePictures() const {
         int shade = 16;
         for (const auto& [name, size] : PictureSizes()) {
-            TABitmap picture(size.first, size.second);
-            picture.Fill(MakePixel(uint8_t(shade), 64, 128));
+            WriteFlatPicture((dir / "graph" / name).string(), size.first, size.second,
+                             MakePixel(uint8_t(shade), 64, 128));
             shade += 24;
-            const std::string path = (dir / "graph" / name).string();
-            if (name.ends_with(".png"))
-                SavePng(picture, path);
-            else
-                SaveJpeg(picture, path, 90, nullptr, true);
         }
     }
 };

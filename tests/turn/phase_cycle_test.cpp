@@ -24,6 +24,7 @@
 #include "script/script_vars.h"
 #include "shell/main_form.h"
 #include "tests/support/fixture_world.h"
+#include "tests/support/flat_picture.h"
 #include "tests/support/world_digest.h"
 #include "turn/computer_factions.h"
 #include "turn/construction.h"
@@ -108,11 +109,9 @@ class PhaseCycle : public ::testing::Test {
             {"Btn_No.jpg", {4 * 88, 32}},
         };
         std::filesystem::create_directories(graph);
-        for (const auto& [name, size] : sizes) {
-            TABitmap picture(size.first, size.second);
-            picture.Fill(MakePixel(0x40, 0x60, 0x80));
-            SaveJpeg(picture, (graph / name).string(), 90, nullptr, true);
-        }
+        for (const auto& [name, size] : sizes)
+            WriteFlatPicture((graph / name).string(), size.first, size.second,
+                             MakePixel(0x40, 0x60, 0x80));
     }
 
     void OnScene(TMode& parent) {
