@@ -10,6 +10,7 @@
 
 #include "adv/adv_mode.h"
 #include "adv/line_list_lint.h"
+#include "media/log.h"
 #include "platform/headless/headless_platform.h"
 #include "script/script_lint.h"
 #include "shell/mode_form.h"
@@ -18,14 +19,18 @@ namespace {
 
 // The commands the game's scene mode really has handlers for: a scene is opened on a
 // window of the headless platform and asked.
+// The scene has no script to load, which it reports as an error: no finding of the
+// files checked, so it is not shown.
 std::vector<std::string> RegisteredCommands() {
     THeadlessPlatform platform;
     SetPlatform(&platform);
+    SetErrorsToStandardError(false);
     std::vector<std::string> names;
     {
         TModeForm form;
         names = SceneCommandHandlers(*form.RootMode);
     }
+    SetErrorsToStandardError(true);
     SetPlatform(nullptr);
     return names;
 }
@@ -33,6 +38,8 @@ std::vector<std::string> RegisteredCommands() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A checker has no game folder: it writes no Save/tarvex.log wherever it is run.
+    SetErrorLogFile("");
     std::vector<std::string> scripts, lists;
     bool in_lists = false;
     for (int i = 1; i < argc; ++i) {
