@@ -18,6 +18,7 @@
 #include "script/load_slot.h"
 #include "script/xcript.h"
 #include "world/objects.h"
+#include "world/scenario_date.h"
 #include "world/tables.h"
 
 std::string LocalSaveTime() {
@@ -33,10 +34,12 @@ std::string LocalSaveTime() {
 std::string SaveDescription() {
     const TCampRec* camp = CampRecAt(ScriptVars[kSavedVarPlayerCamp]);
     const std::string_view name = camp != nullptr ? camp->Name.View() : std::string_view();
+    // The date the strategy screen showed, not the scripts' seven-day calendar: the
+    // slot must not tell the player a date the game never showed.
+    const TScenarioDate shown = ShownDate(ScriptVars[kSavedVarTurn]);
     char date[64];
-    std::snprintf(date, sizeof date, "%2d%s%2d%s%2d%s", ScriptVars[kSavedVarYear], SJ("年").c_str(),
-                  ScriptVars[kSavedVarMonth], SJ("月").c_str(), ScriptVars[kSavedVarDay],
-                  SJ("日").c_str());
+    std::snprintf(date, sizeof date, "%2d%s%2d%s%2d%s", shown.Year, SJ("年").c_str(), shown.Month,
+                  SJ("月").c_str(), shown.Day, SJ("日").c_str());
     const int32_t point = ScriptVars[kSavedVarEventPoint];
     const std::string phase = point == 1   ? SJ("軍備")
                               : point == 3 ? SJ("作戦")

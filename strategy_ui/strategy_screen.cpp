@@ -19,6 +19,7 @@
 #include "shell/picture_source.h"
 #include "strategy_ui/flood_fill.h"
 #include "world/operations.h"
+#include "world/scenario_date.h"
 #include "world/tables.h"
 
 namespace {
@@ -29,21 +30,6 @@ constexpr int kCentreX = 280, kCentreY = 204;
 
 const std::array<const char*, kWeatherKinds> kWeatherIcons = {
     "IC_Fine.jpg", "IC_Cloud.jpg", "ic_Rain.jpg", "ic_snow.jpg", "ic_strom.jpg"};
-
-// The date the top panel shows: the scenario's start plus three days a turn (the
-// calendar of the weather months, not the seven-day one the scripts keep).
-struct TScreenDate {
-    int Year, Month, Day;
-};
-TScreenDate ScreenDate(int32_t turn) {
-    using namespace std::chrono;
-    const sys_days start =
-        year_month_day{year{kScenarioStartYear}, month{static_cast<unsigned>(kScenarioStartMonth)},
-                       day{static_cast<unsigned>(kScenarioStartDay)}};
-    const year_month_day date{start + days{3 * static_cast<int64_t>(turn)}};
-    return {int{date.year()}, static_cast<int>(unsigned{date.month()}),
-            static_cast<int>(unsigned{date.day()})};
-}
 
 TABitmap TakePicture(std::unique_ptr<TStgBitmap> picture) {
     return std::move(static_cast<TABitmap&>(*picture));
@@ -592,7 +578,7 @@ void TStrategyScreen::DrawResources() {
 void TStrategyScreen::DrawDate() {
     if (TopPanel == nullptr) return;
     RestorePanel(TopPanel);
-    const TScreenDate date = ScreenDate(host_.Turn ? host_.Turn() : 0);
+    const TScenarioDate date = ShownDate(host_.Turn ? host_.Turn() : 0);
     const std::string text = std::to_string(date.Year) + SJ("年") + std::to_string(date.Month) +
                              SJ("月") + std::to_string(date.Day) + SJ("日");
     TFont font;

@@ -7,6 +7,7 @@
 #include "frontend/game_menu_mode.h"
 #include "frontend/load_game.h"
 #include "frontend/save_load_mode.h"
+#include "media/sjis.h"
 #include "platform/common/safe_file.h"
 #include "script/script_vars.h"
 #include "tests/save/demo_game.h"
@@ -78,6 +79,22 @@ TEST_F(SaveScreen, ANewSaveTakesTheLowestFreeNumberWithItsPictureAndASlotIsOverw
     ASSERT_FALSE(ReadSaveFile(Slot(1), bytes));
     ASSERT_EQ(StageSave(bytes, game->files, false, staged).Status, TLoadStatus::Loaded);
     EXPECT_EQ(staged.Image->Vars[1002], 3);  // the Command phase's event point
+}
+
+// The slot tells the date the strategy screen shows (three days a turn from the
+// start), not the scripts' seven-day calendar, which the player never sees.
+TEST_F(SaveScreen, ASlotShowsTheDateTheStrategyScreenShows) {
+    ASSERT_EQ(ScriptVars[1001], 2);
+    ASSERT_EQ(ScriptVars[1032], 6);  // the scripts' calendar: 6 October
+    TSaveLoadMode* screen = Open(kMenuSave);
+    ASSERT_NE(screen, nullptr);
+    game->ClickSprite(screen->NewButton);
+    game->Frames(2);
+    screen = Open(kMenuLoad);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->Saves.size(), 1u);
+    const std::string& label = screen->Saves[0].Label;
+    EXPECT_NE(label.find(Utf8ToSjis("1940年 9月28日")), std::string::npos) << SjisToUtf8(label);
 }
 
 TEST_F(SaveScreen, SavingIsOfferedOnlyWhileThePlayerMayActInPhaseTwoOrFour) {
