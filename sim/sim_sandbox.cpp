@@ -2,11 +2,25 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The loose-file lookup reads a folder's listing afresh while its time is within the
+// last moments, since a change then may not move it; the sandbox is made just before
+// the game starts and its own entries do not change after, so its time is set back
+// to let the listing be kept (any later change moves the time on and is seen).
+void SetTimeBack(const std::string& path) {
+    std::error_code ec;
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1), ec);
+}
+
+}  // namespace
 
 TSimSandbox::TSimSandbox(const std::string& game_dir, std::string& error) {
     std::error_code ec;
@@ -28,6 +42,7 @@ TSimSandbox::TSimSandbox(const std::string& game_dir, std::string& error) {
         if (fs::exists(game / entry)) fs::create_symlink(game / entry, fs::path(path_) / entry, ec);
     }
     fs::create_directories(fs::path(path_) / "Save", ec);
+    SetTimeBack(path_);
 }
 
 TSimSandbox::~TSimSandbox() {
@@ -46,4 +61,5 @@ void TSimSandbox::ClearSaves() {
     std::error_code ec;
     fs::remove_all(fs::path(path_) / "Save", ec);
     fs::create_directories(fs::path(path_) / "Save", ec);
+    SetTimeBack(path_);
 }
