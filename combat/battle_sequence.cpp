@@ -440,7 +440,9 @@ void TBattleSequence::DecideWithEnemy() {
         }
         return;
     }
-    if (AreaIntegrity(area) <= 0) {
+    // A razed area is still fought over while units defend it: otherwise its
+    // defenders could never be beaten and the area never change hands.
+    if (AreaIntegrity(area) <= 0 && info_.Defenders.empty()) {
         step_ = kStepNoBattle;
         DebugLog(SJ("敵がいない、攻撃側の施設攻撃力=0"));
         UncheckAttackers();
@@ -557,6 +559,9 @@ bool TBattleSequence::ChooseTarget() {
         (info_.AtkDomain == kDomainSea || info_.DefDomain == kDomainSea)) {
         if (const TInst* port = FindPortInst(*info_.Area)) slot = port->SlotIndex;
     }
+    // Nothing left standing to aim at, but units to fight: the battle is theirs, over
+    // the ruins of the area's seat.
+    if (slot < 0 && !info_.Defenders.empty()) slot = 0;
     if (slot < 0 || slot >= kSlotCount || info_.Area->Slots[slot] == nullptr) {
         step_ = kStepNoBattle;
         return false;

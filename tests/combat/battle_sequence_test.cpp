@@ -286,6 +286,31 @@ TEST_F(BattleTest, UndefendedRuinedAreaIsClaimedWithoutABattle) {
     EXPECT_EQ(attacker.Area, front);
 }
 
+// The installations fell before the last defender: the defenders are still fought,
+// and once they are gone the next attack claims the area.
+TEST_F(BattleTest, ARuinedAreaIsFoughtOverWhileUnitsDefendIt) {
+    TButai& attacker = w.AddUnit(*home, 0, *tank, red);
+    TButai& defender = w.AddUnit(*front, 0, *rifles, blue);
+    defender.Strength = 1;
+    for (TInst* inst : front->Slots) inst->Rec.HP = 0;
+    Order(attacker, *front);
+    RunBattles();
+    EXPECT_EQ(battles, 1);
+    EXPECT_EQ(fought_area, front);
+    EXPECT_EQ(defender.Strength, 0);
+    EXPECT_EQ(attacker.Area, front) << "the winner moves into the ruins";
+    EXPECT_EQ(front->Claimant, -1) << "no claim while the area was defended";
+
+    // The next turn it attacks where it stands, as idle units in foreign areas do.
+    RemoveUnit(&defender);
+    attacker.DestArea = front->Index;
+    attacker.DestSlot = 0;
+    attacker.Route[0] = front->Index;
+    RunBattles();
+    EXPECT_EQ(battles, 1);
+    EXPECT_EQ(front->Claimant, red->Index);
+}
+
 TEST_F(BattleTest, WatchdogEndsAPhaseThatDoesNotProgress) {
     // A battle dialog that never fights leaves the attacker pending for ever.
     fight_for_real = false;
