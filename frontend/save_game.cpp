@@ -21,14 +21,18 @@
 #include "world/scenario_date.h"
 #include "world/tables.h"
 
-std::string LocalSaveTime() {
-    const std::time_t now = std::time(nullptr);
+std::string SaveTimeText(int64_t seconds_since_epoch) {
+    const std::time_t t = static_cast<std::time_t>(seconds_since_epoch);
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&t, &local);
     char text[64];
     std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return text;
+}
+
+std::string LocalSaveTime() {
+    return SaveTimeText(std::time(nullptr));
 }
 
 std::string SaveDescription() {

@@ -4,6 +4,7 @@
 // synced and renamed over the old one, so a failed or interrupted save keeps the
 // save that was there. The map picture goes beside it as ".jpg".
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,7 +30,9 @@ struct TSavedGameParts {
     const TMemoryStream* History = nullptr;
 };
 
-// The local time of saving, "yyyy/mm/dd hh:mm:ss"; tests and tools set a fixed one.
+// A time as the save screens write it, local: "yyyy/mm/dd hh:mm:ss".
+std::string SaveTimeText(int64_t seconds_since_epoch);
+// The local time of saving; tests and tools set a fixed one.
 using TSaveClock = std::function<std::string()>;
 std::string LocalSaveTime();
 

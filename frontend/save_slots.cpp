@@ -9,6 +9,7 @@
 
 #include "frontend/config_file.h"
 #include "frontend/save_format.h"
+#include "frontend/save_game.h"
 #include "platform/abitmap.h"
 #include "platform/common/safe_file.h"
 
@@ -29,16 +30,6 @@ std::string SlotPicturePath(const std::string& save_path) {
 }
 
 namespace {
-
-std::string TimeText(int64_t seconds) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
-}
 
 // The slot number of a file name "TarvexNNN.sav", or -1.
 int SlotNumberOf(const std::string& name) {
@@ -76,7 +67,7 @@ std::vector<TSaveEntry> ScanSaves() {
         }
         struct stat status {};
         if (::stat(entry.path().c_str(), &status) == 0) save.Modified = status.st_mtim.tv_sec;
-        save.Date = TimeText(save.Modified);
+        save.Date = SaveTimeText(save.Modified);
         found.emplace_back(number, std::move(save));
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
