@@ -172,13 +172,7 @@ void TAdvMode::CreateLayers() {
           AddSprite(new TModeSprite, LoadImage("MWFrm.jpg"), kFrameX, kFrameY, 7, 255, true, false))
         ->OnClick = [this](TModeSprite*) { SceneClick(); };
     for (const TWindowButtonPlace& b : kWindowButtons) {
-        const int first = LoadImage(b.Picture, 4, 1);
-        auto* button = AddSprite(new TButtonSprite, first, kFrameX + b.Dx, kFrameY + b.Dy, 8, 255,
-                                 true, false);
-        button->HoverPicture = Images.Get(first + 1);
-        button->PressedPicture = Images.Get(first + 2);
-        button->DisabledPicture = Images.Get(first + 3);
-        button->HoverEffect = true;
+        auto* button = AddStripButton(b.Picture, kFrameX + b.Dx, kFrameY + b.Dy, 8, true, false);
         button->Hittable = true;
         place(b.Layer, button);
     }

@@ -11,12 +11,7 @@ TModeSprite* AddDialogBackdrop(TMode& dialog) {
 
 TButtonSprite* AddDialogButton(TMode& dialog, const std::string& picture, int x, int y, int z,
                                std::function<void()> on_click) {
-    const int first = dialog.LoadImage(picture, 4, 1);
-    auto* button = dialog.AddSprite(new TButtonSprite, first, x, y, z, 255, false, true);
-    button->HoverPicture = dialog.Images.Get(first + 1);
-    button->PressedPicture = dialog.Images.Get(first + 2);
-    button->DisabledPicture = dialog.Images.Get(first + 3);
-    button->HoverEffect = true;
+    TButtonSprite* button = dialog.AddStripButton(picture, x, y, z, false);
     button->OnClick = [on_click = std::move(on_click)](TModeSprite*) { on_click(); };
     return button;
 }

@@ -46,13 +46,7 @@ TModeSprite* TEconomyDlgMode::AddPicture(const std::string& name, int x, int y, 
 }
 
 TButtonSprite* TEconomyDlgMode::AddButton(const std::string& name, int x, int y, int z) {
-    const int first = LoadImage(name, 4, 1);
-    auto* button = AddSprite(new TButtonSprite, first, x, y, z, 255, false, true);
-    button->HoverPicture = Images.Get(first + 1);
-    button->PressedPicture = Images.Get(first + 2);
-    button->DisabledPicture = Images.Get(first + 3);
-    button->HoverEffect = true;
-    return button;
+    return AddStripButton(name, x, y, z, false);
 }
 
 TModeSprite* TEconomyDlgMode::AddCanvas(int w, int h, int x, int y, int z, bool visible) {

@@ -40,13 +40,7 @@ int TScrollPosition::DragTo(int y) {
 namespace {
 
 TButtonSprite* AddScrollButton(TMode& mode, const std::string& picture, int x, int y, int z) {
-    const int first = mode.LoadImage(picture, 4, 1);
-    auto* button = mode.AddSprite(new TButtonSprite, first, x, y, z, 255, true, true);
-    button->HoverPicture = mode.Images.Get(first + 1);
-    button->PressedPicture = mode.Images.Get(first + 2);
-    button->DisabledPicture = mode.Images.Get(first + 3);
-    button->HoverEffect = true;
-    return button;
+    return mode.AddStripButton(picture, x, y, z, true);
 }
 
 int HeightOf(const TModeSprite* sprite) {

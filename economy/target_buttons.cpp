@@ -33,12 +33,6 @@ TTargetButton AddTargetButton(TEconomyDlgMode& dialog, int dialogX, int dialogY,
         const TFont font = DialogFont(14, red ? kUnaffordableColour : MakePixel(0, 0, 0));
         DrawTextSharp(*picture, kLabelX, kPlateAbove + kLinkHeight * b + 14, label, font);
     }
-    const int first = dialog.LoadImage(icon, 4, 1);
-    target.Button = dialog.AddSprite(new TButtonSprite, first, dialogX + kButtonX, dialogY + y,
-                                     z + 1, 255, false, true);
-    target.Button->HoverPicture = dialog.Images.Get(first + 1);
-    target.Button->PressedPicture = dialog.Images.Get(first + 2);
-    target.Button->DisabledPicture = dialog.Images.Get(first + 3);
-    target.Button->HoverEffect = true;
+    target.Button = dialog.AddStripButton(icon, dialogX + kButtonX, dialogY + y, z + 1, false);
     return target;
 }

@@ -150,13 +150,8 @@ void TGalleryMode::Build() {
     }
     // The page arrows.
     const auto page_button = [this](const char* name, int x, int tag) {
-        const int first = LoadImage(name, 4, 1);
         // Colour-keyed: the arrows' pictures have keyed corners.
-        auto* button = AddSprite(new TButtonSprite, first, x, 558, 2, 255, true, true);
-        button->HoverPicture = Images.Get(first + 1);
-        button->PressedPicture = Images.Get(first + 2);
-        button->DisabledPicture = Images.Get(first + 3);
-        button->HoverEffect = true;
+        auto* button = AddStripButton(name, x, 558, 2, true);
         button->Tag = tag;
         button->OnClick = [this](TModeSprite* s) { TurnPage(s->Tag); };
         return button;

@@ -48,12 +48,7 @@ void TGameMenuMode::Build() {
     const int first = LoadImage("Btn_MenuItem.jpg", 4, 5);
     for (int i = 0; i < 5; ++i) {
         const int row = first + 4 * i;
-        auto* button = AddSprite(new TButtonSprite, row, Panel->X + 77, Panel->Y + 50 + 32 * i, 1,
-                                 255, true, true);
-        button->HoverPicture = Images.Get(row + 1);
-        button->PressedPicture = Images.Get(row + 2);
-        button->DisabledPicture = Images.Get(row + 3);
-        button->HoverEffect = true;
+        auto* button = AddCellButton(row, Panel->X + 77, Panel->Y + 50 + 32 * i, 1, true);
         button->Tag = i + 1;
         button->OnClick = [this](TModeSprite* sender) { Choose(sender); };
         if (!EntryAvailable(button->Tag)) button->SetEnabled(false);

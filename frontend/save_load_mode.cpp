@@ -114,13 +114,7 @@ void TSaveLoadMode::UpdateFrame(TObject* Sender, int LagCount) {
 }
 
 TButtonSprite* TSaveLoadMode::AddStrip(const std::string& picture, int x, int y, int z) {
-    const int first = LoadImage(picture, 4, 1);
-    auto* button = AddSprite(new TButtonSprite, first, x, y, z, 255, true, true);
-    button->HoverPicture = Images.Get(first + 1);
-    button->PressedPicture = Images.Get(first + 2);
-    button->DisabledPicture = Images.Get(first + 3);
-    button->HoverEffect = true;
-    return button;
+    return AddStripButton(picture, x, y, z, true);
 }
 
 void TSaveLoadMode::Build() {

@@ -40,12 +40,7 @@ void TSelHeadTutorMode::Build() {
         AddSprite(new TModeSprite, LoadImage("PLSEL_JP1.jpg"), 0, 0, 100, 255, true, true);
 
     auto add_button = [this](const std::string& picture, int x, int y, int z, int tag) {
-        const int first = LoadImage(picture, 4, 1);
-        auto* button = AddSprite(new TButtonSprite, first, x, y, z, 255, false, true);
-        button->HoverPicture = Images.Get(first + 1);
-        button->PressedPicture = Images.Get(first + 2);
-        button->DisabledPicture = Images.Get(first + 3);
-        button->HoverEffect = true;
+        auto* button = AddStripButton(picture, x, y, z, false);
         button->Tag = tag;
         return button;
     };

@@ -176,6 +176,20 @@ TModeSprite* TMode::AddSprite(TModeSprite* sprite, int image_index, int x, int y
     return sprite;
 }
 
+TButtonSprite* TMode::AddCellButton(int first, int x, int y, int z, bool color_key, bool visible) {
+    auto* button = AddSprite(new TButtonSprite, first, x, y, z, 255, color_key, visible);
+    button->HoverPicture = Images.Get(first + 1);
+    button->PressedPicture = Images.Get(first + 2);
+    button->DisabledPicture = Images.Get(first + 3);
+    button->HoverEffect = true;
+    return button;
+}
+
+TButtonSprite* TMode::AddStripButton(const std::string& name, int x, int y, int z, bool color_key,
+                                     bool visible) {
+    return AddCellButton(LoadImage(name, 4, 1), x, y, z, color_key, visible);
+}
+
 TModeSprite* TMode::AddSpriteBitmap(TABitmap* bitmap, int x, int y, int z, int alpha,
                                     bool color_key, bool visible) {
     auto* sprite = new TModeSprite();

@@ -117,6 +117,13 @@ class TMode : public TObject {
                   visible);
         return sprite;
     }
+    // A push button showing the four pictures of Images from `first` on (normal, hover,
+    // pressed, disabled), opaque, with the hover effect.
+    TButtonSprite* AddCellButton(int first, int x, int y, int z, bool color_key,
+                                 bool visible = true);
+    // The same from picture file `name`, cut into those four cells side by side.
+    TButtonSprite* AddStripButton(const std::string& name, int x, int y, int z, bool color_key,
+                                  bool visible = true);
     // Loads picture file `name` into the bitmap the sprite shows; X, Y, Z of -1 keep
     // their value. A sprite that ends up off the 1024 × 600 screen is hidden.
     void SetSpritePicture(TModeSprite* sprite, const std::string& name, int x, int y, int z,

@@ -51,14 +51,7 @@ TStrategyScreen::~TStrategyScreen() = default;
 
 TButtonSprite* TStrategyScreen::AddButton(const std::string& picture, int x, int y, int z,
                                           bool key) {
-    TMode& mode = Mode();
-    const int first = mode.LoadImage(picture, 4, 1);
-    auto* button = mode.AddSprite(new TButtonSprite, first, x, y, z, 255, key, true);
-    button->HoverPicture = mode.Images.Get(first + 1);
-    button->PressedPicture = mode.Images.Get(first + 2);
-    button->DisabledPicture = mode.Images.Get(first + 3);
-    button->HoverEffect = true;
-    return button;
+    return Mode().AddStripButton(picture, x, y, z, key);
 }
 
 TModeSprite* TStrategyScreen::AddPanel(const std::string& picture, int x, int y, int z, bool key,
