@@ -21,9 +21,16 @@ namespace {
 // The archive file, open for one operation only (no handle stays open).
 class TArchiveFile {
   public:
+    // Opened without blocking and only as a regular file: a FIFO or device put in an
+    // archive's place must not stall the game.
     explicit TArchiveFile(const std::string& path) : path_(path) {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd_ < 0) Fail(path, std::string("cannot open: ") + std::strerror(errno));
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd_);
+            Fail(path, "not a regular file");
+        }
     }
     ~TArchiveFile() { ::close(fd_); }
     TArchiveFile(const TArchiveFile&) = delete;

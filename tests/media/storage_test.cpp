@@ -1,6 +1,7 @@
 #include "media/storage.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -149,6 +150,21 @@ TEST_F(StorageTest, MissingOrShrunkenFileRaisesOnExtract) {
     std::filesystem::remove(path);
     EXPECT_THROW(s.Extract("a"), TResourceError);
     EXPECT_THROW(TStorage().Open(Path("none.nsr")), TResourceError);
+}
+
+TEST_F(StorageTest, AFifoOrAFolderInAnArchivesPlaceIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(Path("fifo.nsr").c_str(), 0644), 0);
+    std::filesystem::create_directories(Path("folder.nsr"));
+    for (const char* name : {"fifo.nsr", "folder.nsr"}) {
+        TStorage s;
+        try {
+            s.Open(Path(name));
+            ADD_FAILURE() << name << ": not refused";
+        } catch (const TResourceError& e) {
+            EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 // The index must give exactly what a walk over the directory gives.
