@@ -4,6 +4,10 @@
 // (world and strategy screen set up before the first turn starts), which the runner
 // counts into the first turn, is given on its own as game_start_ms. The longest
 // posted step is the longest single step of the phase machine or of a battle.
+// cpu_ms_per_turn is the processor time of the whole run (opening included) over its
+// turns: unlike the wall times, it does not grow with the load of a shared machine.
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +18,16 @@
 #include "sim/game_runner.h"
 #include "sim/sim_options.h"
 #include "sim/sim_sandbox.h"
+
+namespace {
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+}  // namespace
 
 int main() {
     if (!std::filesystem::exists(std::filesystem::path(TARVEX_GAME_DIR) / "Text.nsr")) {
@@ -31,7 +45,9 @@ int main() {
     options.Turns = 40;
     options.Timing = true;
     TGameRunner runner(options, 1, 1, [](const std::string&) {});
+    const double cpu_start = ProcessCpuMs();
     const TGameResult result = runner.Play();
+    const double cpu_ms = ProcessCpuMs() - cpu_start;
     std::vector<double> turns;
     double total = 0, start = 0;
     for (const TTurnTiming& t : result.Timings) {
@@ -55,5 +71,6 @@ int main() {
     std::printf("game_start_ms = %.2f\n", start);
     std::printf("longest_posted_step_ms = %.2f\n", result.LongestStepMs);
     std::printf("turns_per_second = %.1f\n", 1000.0 * static_cast<double>(turns.size()) / total);
+    std::printf("cpu_ms_per_turn = %.2f\n", cpu_ms / static_cast<double>(turns.size()));
     return 0;
 }
