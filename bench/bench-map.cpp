@@ -13,6 +13,9 @@
 //   frame_unit_tags        how many tags that frame shows
 //   select_area_ms         a click that selects that area: the panels and 18 tags
 //   show_move_range_ms     the reachable areas of a selection with their distances
+//   screen_load_frames     the frames the strategy screen takes to load at the start of
+//                          the game (pictures decoded for the first time)
+//   screen_load_longest_frame_ms  the longest of those frames (a single run, composed)
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +55,8 @@ int main() {
         form.RootMode->State = 5;
         platform.SetCapsLock(true);
         TSLGMode* slg = nullptr;
+        int loadFrames = 0;
+        double longestLoadFrame = 0;
         for (int i = 0; i < 20000; ++i) {
             slg = dynamic_cast<TSLGMode*>(form.SLGMode);
             if (slg != nullptr && form.CurMode == slg && slg->SlgPhase == 2 &&
@@ -62,7 +67,14 @@ int main() {
                 platform.PushKey(TInputEvent::Kind::KeyUp, ' ');
             }
             platform.Advance(20);
+            const bool loading =
+                slg != nullptr && form.CurMode == slg && slg->SlgState == kSlgWorldReady;
+            const auto start = TBenchClock::now();
             form.Iterate();
+            if (loading) {
+                ++loadFrames;
+                longestLoadFrame = std::max(longestLoadFrame, MillisecondsSince(start));
+            }
             slg = nullptr;
         }
         platform.SetCapsLock(false);
@@ -133,6 +145,8 @@ int main() {
             PrintFigure("frame_unit_tags", tags);
             PrintFigure("select_area_ms", select);
             PrintFigure("show_move_range_ms", range);
+            PrintFigure("screen_load_frames", loadFrames);
+            PrintFigure("screen_load_longest_frame_ms", longestLoadFrame);
         }
     }
     SetPlatform(nullptr);
