@@ -72,6 +72,9 @@ TSdlPlatform::TSdlPlatform() : s_(std::make_unique<TState>()) {
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The click that brings the window back from another one is a click on the game,
+    // as on the desktop the game was made for; SDL would drop it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 }
 
 TSdlPlatform::~TSdlPlatform() {
