@@ -84,7 +84,7 @@ TAdvMode::TAdvMode(TMode* owner) : TMode(owner) {
     if (Restoring()) Script->RestoreLineState(SavedLineState.CondResult, SavedLineState.IfLine);
     if (Script->ScriptKind == kSceneScript && !SceneLabel.empty()) Script->GotoLabel(SceneLabel);
 
-    snapshot_ = Screen->BackBuffer;
+    FreezeScreen();
     StartWindowText(Text, DefaultFontName());
     Text.ReadVariable = [](int number) { return ScriptVars[number]; };
     OnReattach = [this](TMode*) { OnReattachHandler(); };
@@ -120,7 +120,21 @@ TModeSprite* TAdvMode::Layer(int number) const {
     if (layer != nullptr && backgrounds_pending_ &&
         (number == kLayerBackground || number == kLayerSnapshot))
         TakeFrozenBackgrounds();
+    // Whoever asks for the frozen layer may draw on it or give it another picture.
+    if (number == kLayerSnapshot) snapshot_is_screen_ = false;
     return layer;
+}
+
+void TAdvMode::FreezeScreen() {
+    // Frames that draw nothing leave the back buffer as it is; then a frozen copy
+    // that nobody has touched since it was taken is still the screen.
+    const bool still_the_screen = snapshot_is_screen_ && !Screen->DrawFrames &&
+                                  Screen->ComposeCount == snapshot_frames_ &&
+                                  snapshot_.Width() == Screen->BackBuffer.Width() &&
+                                  snapshot_.Height() == Screen->BackBuffer.Height();
+    if (!still_the_screen) snapshot_ = Screen->BackBuffer;
+    snapshot_is_screen_ = true;
+    snapshot_frames_ = Screen->ComposeCount;
 }
 
 TModeSprite* TAdvMode::LayerSprite(int number) const {
@@ -336,8 +350,8 @@ void TAdvMode::OnReattachHandler() {
     TModeSprite* bg = LayerSprite(kLayerBackground);
     bg->SetVisible(false);
     bg->Alpha = 255;  // a scene that ended with a fade-out left it transparent
-    snapshot_ = Screen->BackBuffer;
-    Layer(kLayerSnapshot)->SetPicture(&snapshot_);
+    FreezeScreen();
+    LayerSprite(kLayerSnapshot)->SetPicture(&snapshot_);
     bg->SetPicture(&background_[0]);
     bg->FadeTarget = &background_[1];
     backgrounds_pending_ = true;

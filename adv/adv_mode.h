@@ -177,7 +177,11 @@ class TAdvMode : public TMode {
     void TakeFrozenBackgrounds() const;
     // The layer's sprite as it stands, for what neither shows nor reads its picture.
     TModeSprite* LayerSprite(int number) const;
+    // Copies the back buffer into the frozen picture, unless that is still what it holds.
+    void FreezeScreen();
     TABitmap snapshot_;
+    mutable bool snapshot_is_screen_ = false;  // snapshot_ untouched since it was copied
+    uint64_t snapshot_frames_ = 0;             // frames composed when it was copied
     mutable TABitmap background_[2];
     mutable bool backgrounds_pending_ = false;
     int type_frames_ = 0;

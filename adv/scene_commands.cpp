@@ -459,6 +459,7 @@ void TAdvMode::RegisterCommands() {
         if (Elapsed(ClockMark) > static_cast<uint32_t>(std::max(0, operand(Arg(a, 2))))) {
             Screen->BackColour = MakePixel(0, 0, 0);
             Screen->BackBuffer.Fill(MakePixel(0, 0, 0));
+            snapshot_is_screen_ = false;  // the screen changed under the frozen copy
             op.Finish();
         }
     };

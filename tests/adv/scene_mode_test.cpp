@@ -190,6 +190,30 @@ TEST_F(SceneTest, AReattachedSceneTakesTheScreenAsFrozenForItsBackground) {
     EXPECT_EQ(Opaque(bg->Picture->Pixel(1000, 590)), frozen);
 }
 
+// Frames that draw nothing leave the screen as it is, so the frozen copy may be kept
+// from pass to pass; but not a copy the pass before drew on.
+TEST_F(SceneTest, WithoutDrawnFramesAFrozenCopyDrawnOnIsTakenAgain) {
+    form->Screen->DrawFrames = false;
+    constexpr uint32_t screen = MakePixel(30, 60, 90);
+    form->Screen->BackBuffer.Fill(screen);
+    Start("DRAWTEXT 99 0 0 WWWWWW\n");
+    FramesWhileCurrent();
+    ASSERT_EQ(scene->State, kAdvDetached);
+    const auto written = [this] {
+        int n = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (Opaque(scene->Layer(99)->Picture->Pixel(x, y)) != screen) ++n;
+        return n;
+    };
+    ASSERT_GT(written(), 0);
+    WriteText("mainscr.txt", "WAIT 100000\n");
+    scene->Reattach();
+    Frames(2);
+    EXPECT_EQ(written(), 0);
+    form->Screen->DrawFrames = true;
+}
+
 TEST_F(SceneTest, AReattachedSceneShowsItsBackgroundOpaque) {
     Start("DRAWFADEBG 1 255 255 1\nFADE 0 255 0\n");
     for (int i = 0; i < 50 && scene->State != kAdvDetached; ++i) {
