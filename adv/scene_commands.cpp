@@ -32,7 +32,6 @@ using TOp = TXcriptOperation;
 using TArgs = TScriptLine;
 
 constexpr int kBgmVar = 1009;
-constexpr int kGameOverVar = 1005;
 
 std::string_view Arg(const TArgs& args, int n) {
     return args.Fields[n].View();
@@ -525,7 +524,7 @@ void TAdvMode::RegisterCommands() {
         op.Finish();
     };
     handlers["GAMECLEAR"] = [](TOp& op, const TArgs&) {
-        ScriptVars[kGameOverVar] = 4;
+        ScriptVars[kVarGameOverCode] = kGameCleared;
         op.Finish();
     };
     handlers["DISPSELECTION"] = [](TOp& op, const TArgs&) { op.Finish(); };

@@ -12,9 +12,7 @@
 #include "world/objects.h"
 #include "world/tables.h"
 
-// Script variables the planning reads and writes.
-constexpr int kVarHardModeSetting = 1029;
-constexpr int kVarAreasOfCamp = 1050;       // + camp: areas the camp owns this turn
+// Script variables of the planning's own (the game state's are in script_vars.h).
 constexpr int kVarSurfaceRouteCount = 750;  // + area: turns the player's surface routes crossed it
 constexpr int kVarAirRouteCount = 600;      // + area below 150: the same for air routes
 // Air route counters of areas 150 and above: #600 + area would be the surface
@@ -32,9 +30,9 @@ struct TPlanningContext {
     // Shows the area being considered on the mini map; empty when nobody can see it.
     std::function<void(int areaIndex)> ShowPlanningArea;
 
-    bool HardMode() const { return Vars[kVarHardModeSetting] != 0; }
+    bool HardMode() const { return Vars[kVarHardMode] != 0; }
     int32_t AreasOfCamp(int camp) const {
-        return camp >= 0 && camp < kMaxCamps ? Vars[kVarAreasOfCamp + camp] : 0;
+        return camp >= 0 && camp < kMaxCamps ? Vars[kVarCampAreaCount + camp] : 0;
     }
     int AreaCount() const { return std::clamp(Tables.AreaCount, 0, kMaxAreas); }
     int CampCount() const { return std::clamp(Tables.CampCount, 0, kMaxCamps); }

@@ -7,12 +7,12 @@
 
 #include "frontend/save_digest.h"
 #include "frontend/save_extras.h"
-#include "frontend/saved_game_vars.h"
 #include "media/memory_stream.h"
 #include "media/resource_error.h"
 #include "platform/common/safe_file.h"
 #include "script/load_slot.h"
 #include "script/script_file_name.h"
+#include "script/script_vars.h"
 #include "world/objects.h"
 #include "world/operations.h"
 #include "world/tables.h"
@@ -101,20 +101,20 @@ std::optional<std::string> CheckVars(const TSaveImage& image, const TWorldData& 
     const TScriptVars& v = image.Vars;
     const int areas = data.Tables.AreaCount;
     const int camps = data.Tables.CampCount;
-    if (v[kSavedVarPlayerCamp] < 0 || v[kSavedVarPlayerCamp] >= camps)
-        return "the player camp " + N(v[kSavedVarPlayerCamp]) + " is not a camp of the game";
-    const int32_t point = v[kSavedVarEventPoint];
+    if (v[kVarPlayerCampIndex] < 0 || v[kVarPlayerCampIndex] >= camps)
+        return "the player camp " + N(v[kVarPlayerCampIndex]) + " is not a camp of the game";
+    const int32_t point = v[kVarEventPoint];
     if (point != 1 && point != 3)
         return "the game was saved at event point " + N(point) +
                ", where play cannot go on (only the Prepare and Command phases can be resumed)";
-    if (v[kSavedVarTurn] < 0 || v[kSavedVarTurn] > kTurnLimit)
-        return "the turn " + N(v[kSavedVarTurn]) + " is outside 0..9999";
-    if (v[kSavedVarHardMode] != 0 && v[kSavedVarHardMode] != 1)
-        return "the difficulty " + N(v[kSavedVarHardMode]) + " is neither 0 nor 1";
+    if (v[kVarTurn] < 0 || v[kVarTurn] > kTurnLimit)
+        return "the turn " + N(v[kVarTurn]) + " is outside 0..9999";
+    if (v[kVarHardMode] != 0 && v[kVarHardMode] != 1)
+        return "the difficulty " + N(v[kVarHardMode]) + " is neither 0 nor 1";
     for (int a = 0; a < areas; ++a) {
         const TAreaRec& area = image.Areas[a];
         const int owner = names.Find(names.Camps, area.OwnerName.View());
-        if (owner < 0 || area.OwnerIndex != owner || v[kSavedVarAreaOwner + a] != owner)
+        if (owner < 0 || area.OwnerIndex != owner || v[kVarAreaOwner + a] != owner)
             return "the owner of area " + N(a) + " (" + area.Name.Str() + ") does not agree";
     }
     return std::nullopt;
@@ -240,7 +240,7 @@ std::optional<std::string> CheckLinesAndHistory(const TSaveImage& image, const T
             return "the IF link of script line " + N(static_cast<int64_t>(i)) + " is damaged";
     }
     const size_t records = image.History.size() / kSaveHistoryRecordSize;
-    if (records > static_cast<size_t>(std::max(0, image.Vars[kSavedVarTurn])))
+    if (records > static_cast<size_t>(std::max(0, image.Vars[kVarTurn])))
         return "the turn history holds more turns than were played";
     for (size_t t = 0; t < records; ++t) {
         const uint8_t* owners = image.History.data() + t * kSaveHistoryRecordSize + 13;

@@ -9,13 +9,13 @@
 
 #include "frontend/save_digest.h"
 #include "frontend/save_extras.h"
-#include "frontend/saved_game_vars.h"
 #include "media/log.h"
 #include "media/memory_stream.h"
 #include "media/picture_writer.h"
 #include "media/sjis.h"
 #include "platform/common/safe_file.h"
 #include "script/load_slot.h"
+#include "script/script_vars.h"
 #include "script/xcript.h"
 #include "world/objects.h"
 #include "world/scenario_date.h"
@@ -36,20 +36,20 @@ std::string LocalSaveTime() {
 }
 
 std::string SaveDescription() {
-    const TCampRec* camp = CampRecAt(ScriptVars[kSavedVarPlayerCamp]);
+    const TCampRec* camp = CampRecAt(ScriptVars[kVarPlayerCampIndex]);
     const std::string_view name = camp != nullptr ? camp->Name.View() : std::string_view();
     // The date the strategy screen showed, not the scripts' seven-day calendar: the
     // slot must not tell the player a date the game never showed.
-    const TScenarioDate shown = ShownDate(ScriptVars[kSavedVarTurn]);
+    const TScenarioDate shown = ShownDate(ScriptVars[kVarTurn]);
     char date[64];
     std::snprintf(date, sizeof date, "%2d%s%2d%s%2d%s", shown.Year, SJ("年").c_str(), shown.Month,
                   SJ("月").c_str(), shown.Day, SJ("日").c_str());
-    const int32_t point = ScriptVars[kSavedVarEventPoint];
+    const int32_t point = ScriptVars[kVarEventPoint];
     const std::string phase = point == 1   ? SJ("軍備")
                               : point == 3 ? SJ("作戦")
                                            : std::string(17, ' ');
     return std::string(SjisCut(name, 8)) + "," +
-           (ScriptVars[kSavedVarHardMode] == 1 ? SJ("難") : SJ("易")) + "," + date + "," + phase;
+           (ScriptVars[kVarHardMode] == 1 ? SJ("難") : SJ("易")) + "," + date + "," + phase;
 }
 
 std::optional<std::string> CaptureSaveImage(const TSavedGameParts& parts, TSaveImage& image,

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int kVarTurn = 1001;
-constexpr int kVarHardMode = 1029;
-constexpr int kVarCampAreaCount = 1050;  // + camp
 constexpr size_t kMaxUnitsAtSeat = 1000;
 constexpr int kCheckedProducts = 101;
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kVarTurn = 1001;
-constexpr int kVarHardMode = 1029;
 constexpr int kNeutralCamp = 1;
 
 bool InWorld(const TWorld& world, const TButai* unit) {

@@ -7,30 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "script/script_vars.h"
 #include "world/objects.h"
-
-// Script variables of the game state.
-constexpr int kVarPlayerCampIndex = 1000;
-constexpr int kVarTurn = 1001;
-constexpr int kVarEventPoint = 1002;
-constexpr int kVarGameOverCode = 1005;
-constexpr int kVarStayInPhase = 1007;
-constexpr int kVarCampsInPlay = 1008;
-constexpr int kVarHardMode = 1029;
-constexpr int kVarYear = 1030;
-constexpr int kVarMonth = 1031;
-constexpr int kVarDay = 1032;
-constexpr int kVarAllianceSnapshot = 400;  // + camp
-constexpr int kVarSurrenderTurn = 450;     // + camp
-constexpr int kVarSurrendered = 500;       // + camp
-constexpr int kVarCampAreaCount = 1050;    // + camp
-constexpr int kVarOwnerAlliance = 1150;    // + area
-
-// Game-over codes.
-constexpr int32_t kGameRegionConquered = 1;
-constexpr int32_t kGameTurnOver = 2;
-constexpr int32_t kGameAllAreasLost = 3;
-constexpr int32_t kGameCleared = 4;
 
 // The last turn; reaching it ends the game.
 constexpr int32_t kLastTurn = 9999;

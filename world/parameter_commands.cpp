@@ -24,7 +24,6 @@ namespace {
 
 using TContext = TWorldCommandContext;
 
-constexpr int kVarQueryResult = 1021;
 constexpr int kLastAreaArg = 11;
 
 std::string_view Arg(const TScriptLine& line, int k) {

@@ -26,8 +26,6 @@ using TContext = TWorldCommandContext;
 
 constexpr int kProductScan = 101;  // product names the script commands look at
 constexpr int kTheatreFirst = 79;
-constexpr int kVarGameOverCode = 1005;
-constexpr int kVarQueryResult = 1021;
 
 std::string_view Arg(const TScriptLine& line, int k) {
     return CommandArg(line, k);

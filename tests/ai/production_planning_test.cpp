@@ -127,7 +127,7 @@ TEST_F(ProductionTest, UnitsPerOrderFollowTheAreaParameterAndTheDifficulty) {
         fresh.AddUnit(f, 0, fresh.Weapon("Brute", 8, 100, 1000));
         b.Rec->Funds = b.Rec->Materials = 100000;
         for (auto& q : b.Rec->Requests) q = TCampRequest{-1, -1};
-        ScriptVars[kVarHardModeSetting] = c.hard;
+        ScriptVars[kVarHardMode] = c.hard;
         PlanProduction(fresh.Context());
         int made = 0;
         for (const TButai* u : fresh.World.AllButai) made += u->Camp == &b;
@@ -141,7 +141,7 @@ TEST_F(ProductionTest, ACampWithManyCheapUnitsTrainsOneInsteadOfBuyingMore) {
     w.Offer(*blue, *tank);
     for (int i = 0; i < 10; ++i) w.AddUnit(*home, 0, *tank);
     for (int i = 0; i < 6; ++i) w.AddUnit(*front, 0, *brute);
-    ScriptVars[kVarAreasOfCamp + blue->Index] = 4;
+    ScriptVars[kVarCampAreaCount + blue->Index] = 4;
     const size_t before = w.World.AllButai.size();
     PlanProduction(w.Context());
     EXPECT_EQ(w.World.AllButai.size(), before);

@@ -8,11 +8,11 @@
 
 #include "frontend/load_game.h"
 #include "frontend/save_format.h"
-#include "frontend/saved_game_vars.h"
 #include "media/game_storages.h"
 #include "media/log.h"
 #include "media/loose_files.h"
 #include "media/sjis.h"
+#include "script/script_vars.h"
 #include "world/world_loader.h"
 
 namespace {
@@ -37,13 +37,12 @@ void PrintInfo(const TSaveImage& image) {
     const TScriptVars& v = image.Vars;
     std::printf("description: %s\n", SjisToUtf8(HeaderDescription(image.Header)).c_str());
     std::printf("saved at:    %s\n", HeaderSavedAt(image.Header).c_str());
-    std::printf("turn:        %d\n", v[kSavedVarTurn]);
-    std::printf("date:        %04d-%02d-%02d\n", v[kSavedVarYear], v[kSavedVarMonth],
-                v[kSavedVarDay]);
-    std::printf("event point: %d\n", v[kSavedVarEventPoint]);
-    std::printf("player camp: %d (%s)%s\n", v[kSavedVarPlayerCamp],
-                CampName(image, v[kSavedVarPlayerCamp]).c_str(),
-                v[kSavedVarHardMode] == 1 ? ", hard" : "");
+    std::printf("turn:        %d\n", v[kVarTurn]);
+    std::printf("date:        %04d-%02d-%02d\n", v[kVarYear], v[kVarMonth], v[kVarDay]);
+    std::printf("event point: %d\n", v[kVarEventPoint]);
+    std::printf("player camp: %d (%s)%s\n", v[kVarPlayerCampIndex],
+                CampName(image, v[kVarPlayerCampIndex]).c_str(),
+                v[kVarHardMode] == 1 ? ", hard" : "");
     std::printf("installations: %zu\nunits: %zu\nturn history: %zu turns\n", image.Insts.size(),
                 image.Units.size(), image.History.size() / kSaveHistoryRecordSize);
     std::printf("format version: %s\n", VersionString(image.Header).c_str());
