@@ -5,7 +5,8 @@
 // counts into the first turn, is given on its own as game_start_ms. The longest
 // posted step is the longest single step of the phase machine or of a battle.
 // cpu_ms_per_turn is the processor time of the whole run (opening included) over its
-// turns: unlike the wall times, it does not grow with the load of a shared machine.
+// turns, and longest_posted_step_cpu_ms that of the step that took the most: unlike
+// the wall times, they do not grow with the load of a shared machine.
 #include <time.h>
 
 #include <algorithm>
@@ -70,6 +71,7 @@ int main() {
     std::printf("turn_ms_max = %.2f\n", turns.back());
     std::printf("game_start_ms = %.2f\n", start);
     std::printf("longest_posted_step_ms = %.2f\n", result.LongestStepMs);
+    std::printf("longest_posted_step_cpu_ms = %.2f\n", result.LongestStepCpuMs);
     std::printf("turns_per_second = %.1f\n", 1000.0 * static_cast<double>(turns.size()) / total);
     std::printf("cpu_ms_per_turn = %.2f\n", cpu_ms / static_cast<double>(turns.size()));
     return 0;

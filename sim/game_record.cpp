@@ -82,7 +82,8 @@ std::string TurnJson(const TTurnRecord& r) {
             out += Quoted(r.Timing.PhaseMs[i].first) + ":" + Ms(r.Timing.PhaseMs[i].second);
         }
         out += "},\"longest_step_ms\":" + Ms(r.Timing.LongestStepMs) +
-               ",\"longest_step_phase\":" + Quoted(r.Timing.LongestStepPhase);
+               ",\"longest_step_phase\":" + Quoted(r.Timing.LongestStepPhase) +
+               ",\"longest_step_cpu_ms\":" + Ms(r.Timing.LongestStepCpuMs);
     }
     return out + "}";
 }

@@ -28,6 +28,7 @@ struct TTurnTiming {
     double TurnMs = 0;
     double LongestStepMs = 0;
     std::string LongestStepPhase;
+    double LongestStepCpuMs = 0;  // processor time, of whichever step took the most
 };
 
 struct TTurnRecord {

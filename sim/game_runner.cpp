@@ -1,5 +1,7 @@
 #include "sim/game_runner.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -29,6 +31,13 @@ using TClock = std::chrono::steady_clock;
 
 double MsSince(TClock::time_point since) {
     return std::chrono::duration<double, std::milli>(TClock::now() - since).count();
+}
+
+// The processor time this thread has used, which a busy machine does not stretch.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The phases a turn's time is told by; the phase steps around an event point count
@@ -156,6 +165,7 @@ TGameResult TGameRunner::Play() {
         int steps_in_phase = 0, battles_in_phase = 0, turns_without_step = 0;
         bool step_ran = false;
         TClock::time_point step_start;
+        double step_cpu_start = 0;
         TTurnTiming timing;
         std::vector<double> phase_ms(std::size(kPhaseNames), 0.0);
         std::vector<int> event_points;
@@ -189,10 +199,13 @@ TGameResult TGameRunner::Play() {
                 watchdog = "more than " + std::to_string(options_.MaxStepsPerPhase) +
                            " posted steps in phase " + std::to_string(step_phase);
             step_start = TClock::now();
+            step_cpu_start = ThreadCpuMs();
         };
         double last_step_ms = 0;
         form.OnStepEnd = [&](int message) {
             const double ms = MsSince(step_start);
+            timing.LongestStepCpuMs =
+                std::max(timing.LongestStepCpuMs, ThreadCpuMs() - step_cpu_start);
             last_step_ms = ms;
             if (ms > timing.LongestStepMs) {
                 timing.LongestStepMs = ms;
@@ -335,6 +348,7 @@ TGameResult TGameRunner::Play() {
                 record.Timing = timing;
             }
             result.LongestStepMs = std::max(result.LongestStepMs, timing.LongestStepMs);
+            result.LongestStepCpuMs = std::max(result.LongestStepCpuMs, timing.LongestStepCpuMs);
             result.Timings.push_back(timing);
             emit_(TurnJson(record));
 

@@ -32,6 +32,7 @@ struct TGameResult {
     // Every turn's timing (filled with --timing).
     std::vector<TTurnTiming> Timings;
     double LongestStepMs = 0;
+    double LongestStepCpuMs = 0;  // the most processor time one posted step took
     // The longest frame (a loop turn without its posted step), and the mode it showed.
     double LongestFrameMs = 0;
     std::string LongestFrameMode;
