@@ -75,14 +75,17 @@ void TStrategyScreen::RestorePanel(TModeSprite* panel) {
 bool TStrategyScreen::LoadStep() {
     if (ChartPanel != nullptr) return true;
     // The map pictures are large: each is decoded, and the painter prepared, in a call
-    // of its own, so that no frame of the start-up takes long.
-    switch (load_stage_++) {
+    // of its own, so that no frame of the start-up takes long. A part advances the
+    // stage only once it is done: a picture that cannot be read stops the loading
+    // there, frame after frame, with its error logged once.
+    bool done = true;
+    switch (load_stage_) {
         case 0:
             map_pictures_.Map = TakePicture(LoadPictureFile("KWA_Map.bmp"));
-            return false;
+            break;
         case 1:
             map_pictures_.Index = TakePicture(LoadPlainPicture("KWA_Map_i.bmp"));
-            return false;
+            break;
         case 2:
             map_pictures_.Tile1 = TakePicture(LoadPictureFile("tile01.png"));
             map_pictures_.Tile2 = TakePicture(LoadPictureFile("tile02.png"));
@@ -90,38 +93,40 @@ bool TStrategyScreen::LoadStep() {
                 map_pictures_.Weather[static_cast<size_t>(i)] =
                     TakePicture(LoadPictureFile(kWeatherIcons[static_cast<size_t>(i)]));
             map_pictures_.Port = TakePicture(LoadPictureFile("MK_port.png"));
-            return false;
+            break;
         case 3:
             // The click map is decoded a band of rows a call.
-            if (!LoadClickMapPart()) --load_stage_;
-            return false;
+            done = LoadClickMapPart();
+            break;
         case 4:
             painter_.BeginLoad(std::move(map_pictures_));
-            return false;
+            break;
         case 5:
             painter_.FinishLoad();
-            return false;
+            break;
         case 6:
             // The layers over the map, and the map painted once.
             layers_.Map = std::make_unique<TABitmap>();
             painter_.PaintChanges(CurrentLook(), *layers_.Map);
             layers_.Range = std::make_unique<TABitmap>(painter_.IndexMap());
-            return false;
+            break;
         case 7:
             layers_.Route = std::make_unique<TABitmap>(painter_.IndexMap().Width(),
                                                        painter_.IndexMap().Height());
             layers_.Route->HasAlpha = true;
             layers_.MiniMap = LoadPictureFile("KWA_MapMini_ol.bmp");
-            return false;
+            break;
         case 8:
             CreateSprites();
-            return false;
+            break;
         default:
             // The charts, hidden until opened, and the input of the whole screen.
             LoadCharts();
             HookModeEvents();
             return true;
     }
+    if (done) ++load_stage_;
+    return false;
 }
 
 bool TStrategyScreen::LoadClickMapPart() {

@@ -3,6 +3,7 @@
 // the hit test and the date.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,11 @@
 
 #include "literal_map_passes.h"
 #include "media/picture_decoder.h"
+#include "media/picture_writer.h"
+#include "media/sjis.h"
+#include "media/stg_bitmap.h"
 #include "screen_fixture.h"
+#include "shell/picture_source.h"
 #include "world/operations.h"
 #include "world/tables.h"
 
@@ -241,6 +246,49 @@ TEST_F(StrategyScreenTest, WeatherSwitchHidesTheIconsAndStaysPressed) {
     EXPECT_TRUE(screen.ShowWeather);
     EXPECT_FALSE(screen.WeatherButton->Down);
     EXPECT_TRUE(SamePixels(*screen.MapSprite->Picture, withIcons));
+}
+
+// The click map as a loose file beside the game.
+void WriteLooseClickMap(const std::string& gameDir, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(gameDir + "/graph");
+    std::ofstream(gameDir + "/graph/KWA_Map_C.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(StrategyScreenTest, AClickMapOfAnotherKindIsLoadedWholeAndAnswersTheSame) {
+    if (!HaveDemo()) GTEST_SKIP() << "no demo content built";
+    // The demo's click map written again as a BMP under the PNG's name.
+    std::vector<uint8_t> bmp;
+    EncodeBmp(*LoadPictureFile("KWA_Map_C.png"), bmp);
+    WriteLooseClickMap(game_dir, bmp);
+    ASSERT_TRUE(PlayTo(2));
+    TStrategyScreen& screen = Screen();
+    screen.MapLeft = screen.MapTop = 0;
+    for (TArea* area : {Capital(), Slg()->World.FindAreaObj(SJ("パリ"))}) {
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(screen.AreaAtScreen(area->Rec->MapX - 6, area->Rec->MapY - 6), area->Index);
+    }
+}
+
+TEST_F(StrategyScreenTest, AClickMapDamagedOnTheWayStopsTheLoadingWithItsError) {
+    if (!HaveDemo()) GTEST_SKIP() << "no demo content built";
+    // The header is sound; the rows break off half-way.
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(TStgBitmap().UnmaskedBytes("KWA_Map_C.png", png));
+    png.resize(png.size() / 2);
+    WriteLooseClickMap(game_dir, png);
+    EXPECT_FALSE(PlayTo(2, 150));
+    // The mode waits with the screen half loaded, frame after frame, and says why once.
+    ASSERT_NE(Slg(), nullptr);
+    EXPECT_EQ(Slg()->SlgState, kSlgWorldReady);
+    EXPECT_EQ(Screen().MapSprite, nullptr);
+    const std::vector<std::string> log = RecentDebugLog();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) {
+                                return line.find("KWA_Map_C.png") != std::string::npos;
+                            }),
+              1);
 }
 
 TEST_F(StrategyScreenTest, HitTestFindsTheAreaUnderThePaintPoint) {
