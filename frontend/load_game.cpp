@@ -24,8 +24,6 @@ namespace {
 
 constexpr int32_t kListCursorLimit = 8192;
 constexpr int32_t kTurnLimit = 9999;
-constexpr int32_t kWeatherCount = 5;
-constexpr int32_t kClimateCount = 21;
 constexpr int32_t kRequestCodeLimit = 21;
 
 // Empties a staging object, made the first time. One handed in again is emptied in
