@@ -11,6 +11,7 @@
 #include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"
+#include "tests/support/game_folder.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
 #include "turn/turn_rules.h"
@@ -19,13 +20,13 @@
 namespace {
 
 TEST(DemoCampaign, ComputerPlaysThreeTurns) {
-    const std::filesystem::path game = TARVEX_GAME_DIR;
-    if (!std::filesystem::exists(game / "Text.nsr")) GTEST_SKIP() << "no demo content built";
+    if (!TDemoGameFolder::Available()) GTEST_SKIP() << "no demo content built";
+    const TDemoGameFolder folder("demo-campaign");
     SetErrorLogFile("");
     THeadlessPlatform platform;
     SetPlatform(&platform);
     TStartOptions options;
-    options.GameDir = game.string();
+    options.GameDir = folder.String();
     InstallGameParts(options);
     SlgPhaseWork() = TSlgPhaseWork{};
     AutoPlay = true;
