@@ -16,34 +16,53 @@ int PlanNeighbourEntries(const TArea& area) {
     return UsedNeighbourCount(*area.Rec);
 }
 
+namespace {
+
+// The pairs leaving area `i` as `camp` sees them; a step out of the start area costs
+// the camp's first-step values instead of the data's.
+void BuildAreaPlanEdges(const TPlanningContext& ctx, const TCamp& camp, int i, bool from_start,
+                        TPlanEdges& edges) {
+    edges[i].fill(TPlanEdge{});
+    const TArea* area = ctx.World.AreaObjects[i];
+    if (area == nullptr) return;
+    const int areas = ctx.AreaCount();
+    const int entries = PlanNeighbourEntries(*area);
+    int n = 0;
+    for (int k = 0; k < entries; ++k) {
+        const int to = area->Rec->NeighbourIndex[k];
+        if (to == -1) break;
+        if (to < 0 || to >= areas || ctx.World.AreaObjects[to] == nullptr) continue;
+        const int64_t v = area->Rec->NeighbourValue[k];
+        const int f = CampRelation(&camp, ctx.World.AreaObjects[to]->Owner);
+        int64_t cost = kNoPlanCost;
+        // A step the data gives no value (negative) cannot be taken.
+        if (v >= 0) {
+            if ((f & (kRelationAllied | kRelationMajorInvolved)) != 0) cost = from_start ? 1 : v;
+            if (f == 0) cost = from_start ? 11 : v + 10;
+            if ((f & kRelationNonBelligerent) != 0) cost = from_start ? 9999 : v + 9999;
+        }
+        edges[i][n++] = TPlanEdge{to, static_cast<int32_t>(std::min<int64_t>(cost, kNoPlanCost))};
+    }
+}
+
+// The row of `start` in the world's area list, or -1.
+int StartRow(const TPlanningContext& ctx, const TArea& start) {
+    const int areas = ctx.AreaCount();
+    if (start.Index >= 0 && start.Index < areas && ctx.World.AreaObjects[start.Index] == &start)
+        return start.Index;
+    for (int i = 0; i < areas; ++i)
+        if (ctx.World.AreaObjects[i] == &start) return i;
+    return -1;
+}
+
+}  // namespace
+
 void BuildPlanEdges(const TPlanningContext& ctx, const TCamp& camp, const TArea& start,
                     TPlanEdges& edges) {
-    const int areas = ctx.AreaCount();
+    const int start_row = StartRow(ctx, start);
     for (auto& row : edges) row.fill(TPlanEdge{});
-    for (int i = 0; i < areas; ++i) {
-        const TArea* area = ctx.World.AreaObjects[i];
-        if (area == nullptr) continue;
-        const int entries = PlanNeighbourEntries(*area);
-        int n = 0;
-        for (int k = 0; k < entries; ++k) {
-            const int to = area->Rec->NeighbourIndex[k];
-            if (to == -1) break;
-            if (to < 0 || to >= areas || ctx.World.AreaObjects[to] == nullptr) continue;
-            const int64_t v = area->Rec->NeighbourValue[k];
-            const int f = CampRelation(&camp, ctx.World.AreaObjects[to]->Owner);
-            const bool from_start = area == &start;
-            int64_t cost = kNoPlanCost;
-            // A step the data gives no value (negative) cannot be taken.
-            if (v >= 0) {
-                if ((f & (kRelationAllied | kRelationMajorInvolved)) != 0)
-                    cost = from_start ? 1 : v;
-                if (f == 0) cost = from_start ? 11 : v + 10;
-                if ((f & kRelationNonBelligerent) != 0) cost = from_start ? 9999 : v + 9999;
-            }
-            edges[i][n++] =
-                TPlanEdge{to, static_cast<int32_t>(std::min<int64_t>(cost, kNoPlanCost))};
-        }
-    }
+    for (int i = 0; i < ctx.AreaCount(); ++i)
+        BuildAreaPlanEdges(ctx, camp, i, i == start_row, edges);
 }
 
 namespace {
@@ -108,7 +127,7 @@ void TPlanSearch::PlanMap(const TCamp& camp, TArea& area) {
     const bool reuse = camp.Rec != nullptr && camp.Rec->AllianceMask != 0 && mine && area.PlanValid;
     if (!reuse) {
         if (mine) area.PlanValid = 1;
-        BuildPlanEdges(ctx_, camp, area, edges_);
+        PlanEdgesFrom(camp, area);
         TPlanCosts cost;
         SearchPlanCosts(edges_, ctx_.AreaCount(), area.Index, cost);
         std::copy(cost.begin(), cost.end(), area.PlanCost.begin());
@@ -120,6 +139,19 @@ void TPlanSearch::PlanMap(const TCamp& camp, TArea& area) {
     }
     area.PlanCost[area.Index] = 0;
     std::copy(area.PlanCost.begin(), area.PlanCost.end(), CurrentPlan.begin());
+}
+
+void TPlanSearch::PlanEdgesFrom(const TCamp& camp, const TArea& start) {
+    std::unique_ptr<TPlanEdges>& seen = camp_edges_[&camp];
+    if (seen == nullptr) {
+        // The graph as the camp sees it from no start at all.
+        seen = std::make_unique<TPlanEdges>();
+        for (auto& row : *seen) row.fill(TPlanEdge{});
+        for (int i = 0; i < ctx_.AreaCount(); ++i) BuildAreaPlanEdges(ctx_, camp, i, false, *seen);
+    }
+    edges_ = *seen;
+    if (const int row = StartRow(ctx_, start); row >= 0)
+        BuildAreaPlanEdges(ctx_, camp, row, true, edges_);
 }
 
 TArea* TPlanSearch::NextStepTowards(const TCamp& camp, TArea& from, TArea& target, int category,

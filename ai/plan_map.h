@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 
 #include "ai/planning_context.h"
 
@@ -31,6 +33,8 @@ void BuildPlanEdges(const TPlanningContext& ctx, const TCamp& camp, const TArea&
 void SearchPlanCosts(const TPlanEdges& edges, int areaCount, int start, TPlanCosts& cost);
 void SearchPlanCostsByScan(const TPlanEdges& edges, int areaCount, int start, TPlanCosts& cost);
 
+// One search serves one planning: the graph each camp sees is built at the camp's first
+// PlanMap and kept, since owners and relations do not change while the computer plans.
 class TPlanSearch {
   public:
     explicit TPlanSearch(const TPlanningContext& ctx) : ctx_(ctx) {}
@@ -48,6 +52,10 @@ class TPlanSearch {
     TPlanCosts CurrentPlan{};
 
   private:
+    // Fills edges_ as BuildPlanEdges does, from the camp's kept graph.
+    void PlanEdgesFrom(const TCamp& camp, const TArea& start);
+
     const TPlanningContext& ctx_;
     TPlanEdges edges_{};
+    std::map<const TCamp*, std::unique_ptr<TPlanEdges>> camp_edges_;
 };

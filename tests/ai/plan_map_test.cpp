@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "tests/ai/ai_world.h"
 #include "world/operations.h"
@@ -96,6 +98,28 @@ TEST_F(PlanMapTest, AlliedCampsReuseTheTurnsTableOthersRecompute) {
     blue->Rec->AllianceMask = 0;
     search.PlanMap(*blue, *home);
     EXPECT_EQ(home->PlanCost[far->Index], 14);
+}
+
+// One search keeps each camp's graph from one area to the next; every table must be
+// the one a search of its own would give, whatever was searched before.
+TEST_F(PlanMapTest, ASearchOfManyAreasGivesWhatOneSearchEachGives) {
+    TPlanningContext ctx = w.Context();
+    TPlanSearch shared(ctx);
+    const std::vector<std::pair<TCamp*, TArea*>> order = {
+        {blue, home}, {red, mid},  {blue, far}, {blue, side}, {peace, side},
+        {red, home},  {blue, mid}, {red, far},  {blue, home},
+    };
+    for (auto [camp, area] : order) {
+        area->PlanValid = 0;
+        shared.PlanMap(*camp, *area);
+        const TPlanCosts kept = area->PlanCost;
+        area->PlanValid = 0;
+        TPlanSearch own(ctx);
+        own.PlanMap(*camp, *area);
+        EXPECT_EQ(kept, area->PlanCost)
+            << camp->Rec->Name.Str() << " from " << area->Rec->Name.Str();
+        EXPECT_EQ(shared.CurrentPlan, own.CurrentPlan);
+    }
 }
 
 TEST_F(PlanMapTest, NextStepFollowsTheTargetsCostsAndFindsNoneWithoutAWay) {
