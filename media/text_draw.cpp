@@ -1,6 +1,9 @@
 #include "media/text_draw.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "media/font_face.h"
@@ -20,20 +23,28 @@ int CharAdvance(std::string_view text, size_t pos, size_t length, const TFont& f
     return half * static_cast<int>(length) + (font.Bold ? BoldExtraWidth(height) : 0);
 }
 
-// Copies a glyph's coverage into the mask with its pen at `pen_x`, clipped.
-void Stamp(TTextMask& mask, const TGlyph& glyph, int pen_x) {
-    for (int gy = 0; gy < glyph.Height; ++gy) {
-        int my = glyph.Top + gy;
-        if (my < 0 || my >= mask.Height) continue;
+// Copies the rows [first_row, end_row) of a glyph's coverage into the mask with its
+// pen at `pen_x`, clipped; the rows are within the mask.
+void Stamp(TTextMask& mask, const TGlyph& glyph, int pen_x, int first_row, int end_row) {
+    const int gy0 = std::max(0, first_row - glyph.Top);
+    const int gy1 = std::min(glyph.Height, end_row - glyph.Top);
+    const int x0 = std::max(0, -(pen_x + glyph.Left));
+    const int x1 = std::min(glyph.Width, mask.Width - (pen_x + glyph.Left));
+    for (int gy = gy0; gy < gy1; ++gy) {
         const uint8_t* src = glyph.Coverage.data() + static_cast<size_t>(gy) * glyph.Width;
-        uint8_t* dst = mask.Coverage.data() + static_cast<size_t>(my) * mask.Width;
-        int x0 = std::max(0, -(pen_x + glyph.Left));
-        int x1 = std::min(glyph.Width, mask.Width - (pen_x + glyph.Left));
-        for (int gx = x0; gx < x1; ++gx) {
-            uint8_t& d = dst[pen_x + glyph.Left + gx];
-            d = std::max(d, src[gx]);
-        }
+        uint8_t* dst = mask.Coverage.data() + static_cast<size_t>(glyph.Top + gy) * mask.Width +
+                       pen_x + glyph.Left;
+        for (int gx = x0; gx < x1; ++gx) dst[gx] = std::max(dst[gx], src[gx]);
     }
+}
+
+// The mask rows of a text drawn at `y` (`scale` rows a pixel) that can reach
+// `target`, and `margin` pixels more each way (an outline or a shadow).
+std::pair<int, int> RowsReaching(const TABitmap& target, int y, int scale, int margin) {
+    const int64_t first = (-int64_t{y} - margin) * scale;
+    const int64_t end = (int64_t{target.Height()} - y + margin) * scale;
+    return {static_cast<int>(std::clamp<int64_t>(first, INT_MIN, INT_MAX)),
+            static_cast<int>(std::clamp<int64_t>(end, INT_MIN, INT_MAX))};
 }
 
 // Visits every output pixel of a mask placed at (x, y) that lies inside `target`,
@@ -121,20 +132,23 @@ int TextWidth(std::string_view text, const TFont& font) {
     return width;
 }
 
-void RenderTextMask(std::string_view text, const TFont& font, int scale, TTextMask& mask) {
+void RenderTextMask(std::string_view text, const TFont& font, int scale, TTextMask& mask,
+                    int first_row, int end_row) {
     scale = scale == 2 ? 2 : 1;
     int height = ClampGlyphHeight(font.Height);
     mask.Width = TextWidth(text, font) * scale;
     mask.Height = height * scale;
     mask.Coverage.assign(static_cast<size_t>(mask.Width) * mask.Height, 0);
     if (mask.Width == 0) return;
+    first_row = std::max(first_row, 0);
+    end_row = std::min(end_row, mask.Height);
     int pen = 0;
     for (size_t pos = 0; pos < text.size();) {
         size_t length = SjisCharLength(text, pos);
         int advance = CharAdvance(text, pos, length, font);
         const TGlyph& glyph =
             CachedGlyph(SjisCodePoint(text, pos, nullptr), height, font.Bold, scale);
-        if (!glyph.Missing) Stamp(mask, glyph, pen * scale);
+        if (!glyph.Missing) Stamp(mask, glyph, pen * scale, first_row, end_row);
         pen += advance;
         pos += length;
     }
@@ -156,7 +170,8 @@ void PaintMask(TABitmap& target, int x, int y, const TTextMask& mask, uint32_t c
 
 void DrawTextSmooth(TABitmap& target, int x, int y, std::string_view text, const TFont& font) {
     TTextMask mask;
-    RenderTextMask(text, font, 2, mask);
+    const auto [first_row, end_row] = RowsReaching(target, y, 2, 0);
+    RenderTextMask(text, font, 2, mask, first_row, end_row);
     const int fr = PixelRed(font.Color), fg = PixelGreen(font.Color), fb = PixelBlue(font.Color);
     ForEachOutputPixel(target, x, y, mask, 2, [&](uint32_t& pixel, int ox, int oy) {
         int w = BlockSampleSum(mask, ox, oy) / 4 + 1;
@@ -171,7 +186,8 @@ void DrawTextSmooth(TABitmap& target, int x, int y, std::string_view text, const
 
 void DrawTextLayer(TABitmap& target, int x, int y, std::string_view text, const TFont& font) {
     TTextMask mask;
-    RenderTextMask(text, font, 2, mask);
+    const auto [first_row, end_row] = RowsReaching(target, y, 2, 0);
+    RenderTextMask(text, font, 2, mask, first_row, end_row);
     const uint32_t colour = font.Color & 0x00FFFFFF;
     ForEachOutputPixel(target, x, y, mask, 2, [&](uint32_t& pixel, int ox, int oy) {
         int sum = BlockSampleSum(mask, ox, oy);
@@ -181,14 +197,25 @@ void DrawTextLayer(TABitmap& target, int x, int y, std::string_view text, const 
 
 void DrawTextSharp(TABitmap& target, int x, int y, std::string_view text, const TFont& font) {
     TTextMask mask;
-    RenderTextMask(text, font, 1, mask);
+    const auto [first_row, end_row] = RowsReaching(target, y, 1, 0);
+    RenderTextMask(text, font, 1, mask, first_row, end_row);
     PaintMask(target, x, y, mask, font.Color);
 }
 
 void DrawTextStyled(int style, int x, int y, TABitmap& target, uint32_t shadow_color,
                     const TFont& font, std::string_view text) {
+    if (style >= 3 && style <= 5) {
+        // The jitter differs each time it is drawn, without touching the game's
+        // generator.
+        const int range = font.Size() / 3;
+        TRandomGenerator jitter(ClockSeed());
+        if (style != 4) x += jitter.Next(range);
+        if (style != 3) y += jitter.Next(range);
+    }
+    // Only the rows that can reach the picture, the outline's and shadow's included.
     TTextMask mask;
-    RenderTextMask(text, font, 1, mask);
+    const auto [first_row, end_row] = RowsReaching(target, y, 1, 1);
+    RenderTextMask(text, font, 1, mask, first_row, end_row);
     switch (style) {
         case 1:
             PaintOutlined(target, x, y, mask, font.Color, shadow_color);
@@ -196,17 +223,6 @@ void DrawTextStyled(int style, int x, int y, TABitmap& target, uint32_t shadow_c
         case 2:
             PaintMask(target, x + 1, y + 1, mask, shadow_color);
             break;
-        case 3:
-        case 4:
-        case 5: {
-            // The jitter differs each time it is drawn, without touching the game's
-            // generator.
-            const int range = font.Size() / 3;
-            TRandomGenerator jitter(ClockSeed());
-            if (style != 4) x += jitter.Next(range);
-            if (style != 3) y += jitter.Next(range);
-            break;
-        }
         default:
             break;
     }

@@ -2,6 +2,7 @@
 // The text primitives: every text of the game is drawn into a picture with these.
 // Texts are Shift-JIS; a text is one line and is drawn from its top-left corner.
 
+#include <climits>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -55,7 +56,10 @@ struct TTextMask {
     std::vector<uint8_t> Coverage;
     uint8_t At(int x, int y) const { return Coverage[static_cast<size_t>(y) * Width + x]; }
 };
-void RenderTextMask(std::string_view text, const TFont& font, int scale, TTextMask& mask);
+// Only the rows [first_row, end_row) are drawn, the others left empty: a caller that
+// paints part of the mask (clipped by its picture) need not render the rest.
+void RenderTextMask(std::string_view text, const TFont& font, int scale, TTextMask& mask,
+                    int first_row = 0, int end_row = INT_MAX);
 
 // Writes `color` (opaque) at every covered sample of a scale-1 mask placed at (x, y).
 void PaintMask(TABitmap& target, int x, int y, const TTextMask& mask, uint32_t color);

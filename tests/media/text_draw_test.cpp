@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 #include "media/font_face.h"
@@ -145,6 +146,51 @@ TEST(DrawTextStyled, TheOutlineIsTheMaskPaintedAroundThenInItsPlaceAlsoWhereClip
         PaintMask(expected, x, y, mask, font.Color);
         DrawTextStyled(1, x, y, drawn, shadow, font, text);
         EXPECT_TRUE(std::equal(drawn.Data(), drawn.Data() + 32 * 20, expected.Data()));
+    }
+}
+
+TEST(DrawText, APictureTooSmallForTheTextShowsItsPartOfTheWholeText) {
+    // Each way of drawing, into a picture that cuts the text off above, below or at
+    // the sides, gives the same pixels as the same place of a picture that holds it
+    // all.
+    using TDraw = std::function<void(TABitmap&, int, int)>;
+    TFont font = Font(40, MakePixel(240, 200, 20));
+    font.Underline = true;
+    const std::string text = SJ("縁gj") + "Ay";
+    const uint32_t shadow = MakePixel(0, 0, 90);
+    const std::pair<const char*, TDraw> draws[] = {
+        {"smooth", [&](TABitmap& p, int x, int y) { DrawTextSmooth(p, x, y, text, font); }},
+        {"layer", [&](TABitmap& p, int x, int y) { DrawTextLayer(p, x, y, text, font); }},
+        {"sharp", [&](TABitmap& p, int x, int y) { DrawTextSharp(p, x, y, text, font); }},
+        {"plain",
+         [&](TABitmap& p, int x, int y) { DrawTextStyled(0, x, y, p, shadow, font, text); }},
+        {"outline",
+         [&](TABitmap& p, int x, int y) { DrawTextStyled(1, x, y, p, shadow, font, text); }},
+        {"shadow",
+         [&](TABitmap& p, int x, int y) { DrawTextStyled(2, x, y, p, shadow, font, text); }},
+    };
+    constexpr int kWhole = 200, kPart = 16;
+    // Where the small picture lies in the whole one, the text drawn at (30, 60) there.
+    const std::pair<int, int> parts[] = {{40, 50}, {40, 95}, {25, 70}, {120, 80}, {60, 59}};
+    auto pattern = [](int x, int y) { return MakePixel(uint8_t(x * 7), uint8_t(y * 5), 3, 9); };
+    for (const auto& [name, draw] : draws) {
+        TABitmap whole(kWhole, kWhole);
+        for (int y = 0; y < kWhole; ++y)
+            for (int x = 0; x < kWhole; ++x) whole.Scanline(y)[x] = pattern(x, y);
+        draw(whole, 30, 60);
+        for (const auto& [px, py] : parts) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(px) + "," +
+                         std::to_string(py));
+            TABitmap part(kPart, kPart);
+            for (int y = 0; y < kPart; ++y)
+                for (int x = 0; x < kPart; ++x) part.Scanline(y)[x] = pattern(px + x, py + y);
+            draw(part, 30 - px, 60 - py);
+            int differing = 0;
+            for (int y = 0; y < kPart; ++y)
+                for (int x = 0; x < kPart; ++x)
+                    differing += part.Scanline(y)[x] != whole.Scanline(py + y)[px + x];
+            EXPECT_EQ(differing, 0);
+        }
     }
 }
 
