@@ -11,15 +11,39 @@ void THeadlessPlatform::Advance(uint32_t ms) {
     uint64_t frames = total / 1000;
     audio_remainder_ = total % 1000;
     constexpr uint64_t kChunk = 4096;
-    const size_t keep = size_t{kAudioKeepSeconds} * kAudioRate * 2;
     while (frames > 0 && fill_) {
         const int n = static_cast<int>(std::min(frames, kChunk));
         chunk_.assign(static_cast<size_t>(n) * 2, 0);
         fill_(chunk_.data(), n);
-        samples_.insert(samples_.end(), chunk_.begin(), chunk_.end());
+        KeepSamples(chunk_.data(), chunk_.size());
         frames -= n;
     }
-    if (samples_.size() > keep) samples_.erase(samples_.begin(), samples_.end() - keep);
+}
+
+void THeadlessPlatform::KeepSamples(const int16_t* samples, size_t count) {
+    const size_t keep = size_t{kAudioKeepSeconds} * kAudioRate * 2;
+    if (kept_.size() != keep) kept_.assign(keep, 0);
+    if (count > keep) {
+        samples += count - keep;
+        count = keep;
+    }
+    const size_t end = (kept_first_ + kept_count_) % keep;
+    const size_t first_part = std::min(count, keep - end);
+    std::copy_n(samples, first_part, kept_.begin() + static_cast<ptrdiff_t>(end));
+    std::copy_n(samples + first_part, count - first_part, kept_.begin());
+    kept_count_ += count;
+    if (kept_count_ > keep) {
+        // The oldest were written over.
+        kept_first_ = (kept_first_ + kept_count_ - keep) % keep;
+        kept_count_ = keep;
+    }
+}
+
+std::vector<int16_t> THeadlessPlatform::AudioSamples() const {
+    std::vector<int16_t> out;
+    out.reserve(kept_count_);
+    for (size_t i = 0; i < kept_count_; ++i) out.push_back(kept_[(kept_first_ + i) % kept_.size()]);
+    return out;
 }
 
 void THeadlessPlatform::PushMouse(TInputEvent::Kind kind, int x, int y, MouseButton button) {

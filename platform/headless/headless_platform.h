@@ -51,8 +51,9 @@ class THeadlessPlatform : public TPlatform {
     int PointerX() const { return pointer_x_; }
     int PointerY() const { return pointer_y_; }
     bool AudioRunning() const { return static_cast<bool>(fill_); }
-    const std::deque<int16_t>& AudioSamples() const { return samples_; }
-    void ClearAudioSamples() { samples_.clear(); }
+    // The kept samples, oldest first.
+    std::vector<int16_t> AudioSamples() const;
+    void ClearAudioSamples() { kept_first_ = kept_count_ = 0; }
 
     // --- TPlatform ---
     bool OpenWindow(const std::string& title, int width, int height) override;
@@ -106,6 +107,11 @@ class THeadlessPlatform : public TPlatform {
     bool audio_device_ = true;
     TAudioFill fill_;
     uint64_t audio_remainder_ = 0;  // thousandths of a frame not yet rendered
-    std::deque<int16_t> samples_;
+    // The kept samples in a ring of kAudioKeepSeconds, made at the first sound: a run
+    // of a whole game renders hours of it, which a queue would allocate and free piece
+    // by piece.
+    void KeepSamples(const int16_t* samples, size_t count);
+    std::vector<int16_t> kept_;
+    size_t kept_first_ = 0, kept_count_ = 0;
     std::vector<int16_t> chunk_;
 };

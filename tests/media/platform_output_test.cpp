@@ -14,10 +14,7 @@ class PlatformSoundTest : public SoundTest {
     PlatformSoundTest() { SetPlatform(&platform_); }
     ~PlatformSoundTest() override { SetPlatform(nullptr); }
 
-    std::vector<int16_t> Samples() const {
-        return std::vector<int16_t>(platform_.AudioSamples().begin(),
-                                    platform_.AudioSamples().end());
-    }
+    std::vector<int16_t> Samples() const { return platform_.AudioSamples(); }
 
     THeadlessPlatform platform_;
 };

@@ -29,6 +29,27 @@ TEST(HeadlessPlatform, AdvancingTheClockRendersTheAudioOfThatTime) {
     EXPECT_EQ(platform.AudioSamples().size(), (441u + 4410u) * 2);
 }
 
+// Only the last thirty seconds are kept, oldest first, however long the clock runs
+// and however the pieces fall on the end of the buffer.
+TEST(HeadlessPlatform, TheAudioKeptIsTheLastThirtySecondsInOrder) {
+    THeadlessPlatform platform;
+    uint32_t next = 0;
+    ASSERT_TRUE(platform.StartAudio([&](int16_t* stereo, int frames) {
+        for (int i = 0; i < frames * 2; ++i) stereo[i] = static_cast<int16_t>(next++);
+    }));
+    const size_t keep = size_t{THeadlessPlatform::kAudioKeepSeconds} * kAudioRate * 2;
+    for (uint32_t ms : {29999u, 7u, 1u, 30000u, 12345u, 3u}) {
+        platform.Advance(ms);
+        const std::vector<int16_t> kept = platform.AudioSamples();
+        ASSERT_EQ(kept.size(), std::min<size_t>(next, keep)) << ms;
+        for (size_t i = 0; i < kept.size(); ++i)
+            ASSERT_EQ(kept[i], static_cast<int16_t>(next - kept.size() + i)) << ms << " at " << i;
+    }
+    platform.ClearAudioSamples();
+    platform.Advance(2);
+    EXPECT_EQ(platform.AudioSamples().size(), 88u * 2);
+}
+
 TEST(HeadlessPlatform, WithoutADeviceAudioDoesNotStart) {
     THeadlessPlatform platform;
     platform.SetAudioDeviceAvailable(false);
