@@ -76,11 +76,11 @@ void TCarrierDlgMode::BuildScreen() {
                                    [this] { PressLoad(); });
     AddDialogButton(*this, "Btn_CmbOK.jpg", x + kDialogWidth - 140, buttons_y, 102,
                     [this] { Close(); });
-    AddDialogButton(*this, "ScBtn_UP.png", x + kDialogWidth - 24, y + kTilesY, 102, [this] {
+    AddDialogKeyedButton(*this, "ScBtn_UP.png", x + kDialogWidth - 24, y + kTilesY, 102, [this] {
         TopRow = std::max(0, TopRow - 1);
         Redraw();
     });
-    AddDialogButton(*this, "ScBtn_DW.png", x + kDialogWidth - 24, buttons_y - 40, 102, [this] {
+    AddDialogKeyedButton(*this, "ScBtn_DW.png", x + kDialogWidth - 24, buttons_y - 40, 102, [this] {
         const int last = std::max(0, static_cast<int>(Loading.Candidates.size()) - kTilesShown);
         TopRow = std::min(last, TopRow + 1);
         Redraw();

@@ -26,19 +26,24 @@ constexpr int kEffectMs = 500;
 constexpr int kRollLines = 20;
 constexpr size_t kRollWrapBytes = 80;  // 40 full-width characters
 constexpr int kRollLineStep = 16;
+constexpr int kRollTop = 6;  // clear of the paper's bevel
 
-// Where the pieces sit (the dialog picture's own layout).
+// Where the pieces sit (the dialog picture's own layout): each side's rows lie in
+// three wells of one half of the picture, the player's side on the left, front rows
+// on top; below them the message roll, the defended installation and OK.
 constexpr int kDialogWidth = 640;
-constexpr int kDialogHeight = 480;
-constexpr int kTileStep = 56;
-constexpr int kFrontRowY = 40;
-constexpr int kRearRowY = 124;
-constexpr int kInfoOffsetY = 40;
-constexpr int kInstTileX = 260;
-constexpr int kInstTileY = 200;
-constexpr int kRollX = 16;
-constexpr int kRollY = 270;
+constexpr int kDialogHeight = 560;
+constexpr int kLeftWellX = 10, kRightWellX = 330, kWellStep = 100;
+constexpr int kFrontWellY = 40, kRearWellY = 120;
+constexpr int kPanelInset = 2;          // the row pictures frame the wells
+constexpr int kIconX = 6, kIconY = 18;  // inside a well, below the row picture's caption
+constexpr int kInfoX = 48, kInfoY = 28;
+constexpr int kIconCells = 4;
+constexpr int kRollX = 14, kRollY = 214;
+constexpr int kInstTileX = 506, kInstTileY = 214;
+constexpr int kOkX = 534, kOkY = 506;
 constexpr int kBarWidth = 32;
+const uint32_t kDarkText = MakePixel(35, 36, 28);
 
 TFont PlainFont(int height, uint32_t colour) {
     TFont font;
@@ -134,9 +139,10 @@ void TCombatDlgMode::BuildDialog() {
     if (frame->Picture != nullptr && Info.Area != nullptr) {
         std::string title = Info.Area->Rec->Name.Str();
         if (Info.TargetInst != nullptr) title += " " + Info.TargetInst->Rec.InstName.Str();
-        const TFont white20 = PlainFont(20, MakePixel(255, 255, 255));
-        DrawTextSharp(*frame->Picture, 8, 4, title, white20);
-        DrawTextSharp(*frame->Picture, 494, 4, WeatherWord(Info.Area->Rec->Weather), white20);
+        // The title bar is light: its words are written dark.
+        const TFont title_font = PlainFont(20, kDarkText);
+        DrawTextSharp(*frame->Picture, 8, 4, title, title_font);
+        DrawTextSharp(*frame->Picture, 494, 4, WeatherWord(Info.Area->Rec->Weather), title_font);
     }
     number_font_ = LoadImage("Mj14.png");
     const bool player_defends = Info.DefCamp != nullptr && Info.DefCamp == PlayerCamp;
@@ -145,11 +151,11 @@ void TCombatDlgMode::BuildDialog() {
     const char* left_panels[2] = {"Pnl_cb_Pl_Van.png", "Pnl_cb_Pl_Rear.png"};
     const char* right_panels[2] = {"Pnl_cb_En_Van.png", "Pnl_cb_En_Rear.png"};
     for (int row = 0; row < 2; ++row) {
-        const int y = dialog_y_ + (row == 0 ? kFrontRowY : kRearRowY);
+        const int y = dialog_y_ + (row == 0 ? kFrontWellY : kRearWellY) - kPanelInset;
         AddSprite(new TModeSprite, LoadImage(player_on_left ? left_panels[row] : right_panels[row]),
-                  dialog_x_ + 12, y - 4, 201, 255, true, true);
+                  dialog_x_ + kLeftWellX - kPanelInset, y, 201, 255, true, true);
         AddSprite(new TModeSprite, LoadImage(player_on_left ? right_panels[row] : left_panels[row]),
-                  dialog_x_ + kDialogWidth - 12 - 3 * kTileStep, y - 4, 201, 255, true, true);
+                  dialog_x_ + kRightWellX - kPanelInset, y, 201, 255, true, true);
     }
     inst_tile_ = AddSprite(new TModeSprite, LoadImage("Pnl_cb_DefInst.png"), dialog_x_ + kInstTileX,
                            dialog_y_ + kInstTileY, 202, 255, true, true);
@@ -162,19 +168,22 @@ void TCombatDlgMode::BuildDialog() {
             const bool left = display < 7;
             const int column = (left ? display : display - 7) % kPlacesPerRow;
             const bool front = (left ? display : display - 7) < kPlacesPerRow;
-            // The front rows face each other in the middle.
-            const int x = left ? dialog_x_ + 16 + (2 - column) * kTileStep
-                               : dialog_x_ + kDialogWidth - 16 - (3 - column) * kTileStep;
-            const int y = dialog_y_ + (front ? kFrontRowY : kRearRowY);
+            // The first places of both sides face each other in the middle.
+            const int x =
+                dialog_x_ + kIconX +
+                (left ? kLeftWellX + (2 - column) * kWellStep : kRightWellX + column * kWellStep);
+            const int y = dialog_y_ + kIconY + (front ? kFrontWellY : kRearWellY);
             TTile& tile = tiles_[display];
             tile.Unit = unit;
             const std::string pic = unit->Arms != nullptr
                                         ? "Ic_A" + unit->Arms->PicName.Str() + ".png"
                                         : "Ic_ANull.png";
-            tile.Icon = AddSprite(new TModeSprite, LoadImage(pic), x, y, 203, 255, true, true);
+            // The arms pictures are strips of four cells; the tile shows the first.
+            tile.Icon = AddSprite(new TModeSprite, LoadImage(pic, kIconCells, 1), x, y, 203, 255,
+                                  true, true);
             const int info_image = Images.Add(std::make_unique<TABitmap>(48, 22));
-            tile.Info =
-                AddSprite(new TModeSprite, info_image, x, y + kInfoOffsetY, 204, 255, false, true);
+            tile.Info = AddSprite(new TModeSprite, info_image, x - kIconX + kInfoX,
+                                  y - kIconY + kInfoY, 204, 255, false, true);
             tile.Broken = AddSprite(new TModeSprite, break_image, x, y, 205, 255, true, false);
         }
     }
@@ -210,8 +219,9 @@ void TCombatDlgMode::Redraw() {
             char hp[32];
             std::snprintf(hp, sizeof hp, "%3d/%3d", Info.TargetInst->Rec.HP,
                           Info.TargetInst->Rec.MaxHP);
-            if (digits != nullptr) DrawNumber(*inst_tile_->Picture, 8, 8, hp, *digits);
-            DrawTextSharp(*inst_tile_->Picture, 8, 30, Info.TargetInst->Rec.TypeName.Str(),
+            // Below the picture's caption.
+            if (digits != nullptr) DrawNumber(*inst_tile_->Picture, 8, 20, hp, *digits);
+            DrawTextSharp(*inst_tile_->Picture, 8, 40, Info.TargetInst->Rec.TypeName.Str(),
                           PlainFont(12, MakePixel(255, 255, 255)));
         }
     }
@@ -224,9 +234,11 @@ void TCombatDlgMode::DrawRoll() {
     if (roll_->Picture == nullptr) return;
     const std::vector<std::string> lines = WrapRoll(round_.Roll());
     const size_t first = lines.size() > kRollLines ? lines.size() - kRollLines : 0;
-    const TFont font = PlainFont(12, MakePixel(255, 255, 255));
+    // The roll's paper is light: the lines are written dark.
+    const TFont font = PlainFont(12, kDarkText);
     for (size_t i = first; i < lines.size(); ++i) {
-        DrawTextSharp(*roll_->Picture, 6, 4 + int(i - first) * kRollLineStep, lines[i], font);
+        DrawTextSharp(*roll_->Picture, 6, kRollTop + int(i - first) * kRollLineStep, lines[i],
+                      font);
     }
 }
 
@@ -296,7 +308,7 @@ void TCombatDlgMode::FinishRound() {
     if (round_.FireNext()) return;  // its effects play from the next frame on
     if (attack_label_) attack_label_->SetVisible(false);
     if (hit_label_) hit_label_->SetVisible(false);
-    ok_button_ = AddDialogButton(*this, "Btn_CmbOK.jpg", dialog_x_ + 348, dialog_y_ + 292, 220,
+    ok_button_ = AddDialogButton(*this, "Btn_CmbOK.jpg", dialog_x_ + kOkX, dialog_y_ + kOkY, 220,
                                  [this] { CloseDialog(); });
     State = kStateOk;
     if (FastMode && Platform().CapsLockOn()) CloseDialog();

@@ -17,16 +17,28 @@ namespace {
 
 constexpr int kPlaceSound = 105;
 
-// The dialog picture's own layout.
+// The dialog picture's own layout: the player's rows lie in the three wells of the
+// picture's left half (front row on top), the candidates, tabs, targets and OK in
+// the field below the wells.
 constexpr int kDialogWidth = 640;
-constexpr int kDialogHeight = 480;
-constexpr int kTabX = 16, kTabY = 36, kTabStep = 72;
-constexpr int kPlaceX = 16, kFrontY = 96, kRearY = 176, kPlaceStep = 100;
-constexpr int kPlaceW = 96, kPlaceH = 72;
-constexpr int kTileX = 330, kTileY = 36, kTileW = 96, kTileH = 60, kTileStepY = 64;
-constexpr int kTargetX = 16, kTargetY = 268, kTargetStep = 60, kTargetW = 56, kTargetH = 40;
-constexpr int kOkX = 520, kOkY = 430;
-constexpr int kScrollX = 620, kScrollUpY = 36, kScrollDownY = 400;
+constexpr int kDialogHeight = 560;
+constexpr int kWellX = 10, kFrontWellY = 40, kRearWellY = 120, kWellStep = 100;
+constexpr int kPanelInset = 2;      // the row pictures frame the wells
+constexpr int kCaptionHeight = 16;  // the row pictures' captions sit above the places
+constexpr int kPlaceW = 96, kPlaceH = 58;
+constexpr int kFieldX = 14, kFieldY = 214;
+constexpr int kTabStep = 82;
+constexpr int kTileY = kFieldY + 30, kTileW = 96, kTileH = 46, kTileStepX = 100, kTileStepY = 50;
+constexpr int kScrollX = kFieldX + 3 * kTileStepX, kScrollUpY = kTileY,
+              kScrollDownY = kTileY + 6 * kTileStepY - 20;
+constexpr int kTargetPanelX = 344, kTargetPanelY = kFieldY;
+// A target shows its installation's icon (the first cell of its strip) and HP below.
+constexpr int kTargetX = kTargetPanelX + 6, kTargetY = kTargetPanelY + 26, kTargetStep = 54,
+              kTargetW = 50, kTargetH = 54;
+constexpr int kIconSize = 40, kIconCells = 4;
+constexpr int kOkX = 556, kOkY = 512;
+// Cards hold three lines: name and strength, defence and evasion, the five ratings.
+constexpr int kCardFontHeight = 10, kCardLineStep = 14;
 
 }  // namespace
 
@@ -61,20 +73,20 @@ void TSelectButaiDlgMode::BuildScreen() {
     title_ = AddSprite(new TModeSprite, LoadImage("Dlg_Combat.jpg"), dialog_x_, dialog_y_, 100, 255,
                        false, true);
     if (title_->Picture != nullptr && Line.Info.Area != nullptr) {
-        TFont font = TextFont(12, MakePixel(255, 255, 255));
-        font.Height = 20;
+        // The title bar is light: the title is written dark.
+        TFont font = TextFont(20, MakePixel(35, 36, 28));
         DrawTextSharp(*title_->Picture, 8, 4,
                       Line.Info.Area->Rec->Name.Str() + SJ("戦の戦闘準備！"), font);
     }
     const int z = 101;
-    AddSprite(new TModeSprite, LoadImage("Pnl_cb_Pl_Van.png"), dialog_x_ + kPlaceX - 4,
-              dialog_y_ + kFrontY - 4, z, 255, true, true);
-    AddSprite(new TModeSprite, LoadImage("Pnl_cb_Pl_Rear.png"), dialog_x_ + kPlaceX - 4,
-              dialog_y_ + kRearY - 4, z, 255, true, true);
+    AddSprite(new TModeSprite, LoadImage("Pnl_cb_Pl_Van.png"), dialog_x_ + kWellX - kPanelInset,
+              dialog_y_ + kFrontWellY - kPanelInset, z, 255, true, true);
+    AddSprite(new TModeSprite, LoadImage("Pnl_cb_Pl_Rear.png"), dialog_x_ + kWellX - kPanelInset,
+              dialog_y_ + kRearWellY - kPanelInset, z, 255, true, true);
     for (int tab = 0; tab < kTabCount; ++tab) {
         tabs_[tab] = AddDialogButton(*this, "Pnl_cp_tag" + std::to_string(tab) + ".jpg",
-                                     dialog_x_ + kTabX + tab * kTabStep, dialog_y_ + kTabY, z + 1,
-                                     [this, tab] {
+                                     dialog_x_ + kFieldX + tab * kTabStep, dialog_y_ + kFieldY,
+                                     z + 1, [this, tab] {
                                          PlayDialogSound(kDialogClickSound);
                                          Line.ChooseTab(tab);
                                          Redraw();
@@ -85,10 +97,10 @@ void TSelectButaiDlgMode::BuildScreen() {
     }
     for (int place = 0; place < kPlacesPerSide; ++place) {
         const int column = place % kPlacesPerRow;
-        const int y = place < kPlacesPerRow ? kFrontY : kRearY;
+        const int y = (place < kPlacesPerRow ? kFrontWellY : kRearWellY) + kCaptionHeight;
         const int image = Images.Add(std::make_unique<TABitmap>(kPlaceW, kPlaceH));
         TModeSprite* sprite =
-            AddSprite(new TModeSprite, image, dialog_x_ + kPlaceX + column * kPlaceStep,
+            AddSprite(new TModeSprite, image, dialog_x_ + kWellX + column * kWellStep,
                       dialog_y_ + y, z + 2, 255, false, true);
         sprite->Hittable = true;
         sprite->OnClick = [this, place](TModeSprite*) {
@@ -104,7 +116,7 @@ void TSelectButaiDlgMode::BuildScreen() {
     for (int tile = 0; tile < kTilesShown; ++tile) {
         const int image = Images.Add(std::make_unique<TABitmap>(kTileW, kTileH));
         TModeSprite* sprite =
-            AddSprite(new TModeSprite, image, dialog_x_ + kTileX + (tile % 3) * (kTileW + 2),
+            AddSprite(new TModeSprite, image, dialog_x_ + kFieldX + (tile % 3) * kTileStepX,
                       dialog_y_ + kTileY + (tile / 3) * kTileStepY, z + 2, 255, false, false);
         sprite->Hittable = true;
         sprite->OnClick = [this, tile](TModeSprite*) {
@@ -113,19 +125,20 @@ void TSelectButaiDlgMode::BuildScreen() {
         };
         tiles_[tile] = sprite;
     }
-    AddDialogButton(*this, "ScBtn_UP.png", dialog_x_ + kScrollX, dialog_y_ + kScrollUpY, z + 1,
-                    [this] {
-                        Line.ScrollBy(-1);
-                        Redraw();
-                    });
-    AddDialogButton(*this, "ScBtn_DW.png", dialog_x_ + kScrollX, dialog_y_ + kScrollDownY, z + 1,
-                    [this] {
-                        Line.ScrollBy(1);
-                        Redraw();
-                    });
+    AddDialogKeyedButton(*this, "ScBtn_UP.png", dialog_x_ + kScrollX, dialog_y_ + kScrollUpY, z + 1,
+                         [this] {
+                             Line.ScrollBy(-1);
+                             Redraw();
+                         });
+    AddDialogKeyedButton(*this, "ScBtn_DW.png", dialog_x_ + kScrollX, dialog_y_ + kScrollDownY,
+                         z + 1, [this] {
+                             Line.ScrollBy(1);
+                             Redraw();
+                         });
     if (Line.ShowsTargets()) {
-        AddSprite(new TModeSprite, LoadImage("Pnl_cp_TGI.jpg"), dialog_x_ + kTargetX - 4,
-                  dialog_y_ + kTargetY - 4, z, 255, false, true);
+        break_icon_ = LoadImage("Ic_Break.png");
+        AddSprite(new TModeSprite, LoadImage("Pnl_cp_TGI.jpg"), dialog_x_ + kTargetPanelX,
+                  dialog_y_ + kTargetPanelY, z, 255, false, true);
         for (int slot = 0; slot < kSlotCount; ++slot) {
             const TInst* inst = Line.Info.Area->Slots[slot];
             if (inst == nullptr || inst->Rec.TypeName.View() == EmptySlotTypeName()) continue;
@@ -139,6 +152,8 @@ void TSelectButaiDlgMode::BuildScreen() {
                 Redraw();
             };
             targets_[slot] = sprite;
+            target_icons_[slot] =
+                LoadImage("Ic_B" + inst->Rec.TypeName.Str() + ".png", kIconCells, 1);
         }
     }
     ok_button_ = AddDialogButton(*this, "Btn_CmbOK.jpg", dialog_x_ + kOkX, dialog_y_ + kOkY, z + 1,
@@ -151,15 +166,15 @@ void TSelectButaiDlgMode::DrawUnit(TABitmap& picture, const TButai* unit, bool c
     picture.Fill(cursor ? MakePixel(120, 100, 40) : MakePixel(40, 48, 40));
     if (unit == nullptr || unit->Arms == nullptr) return;
     const TArmsRec& arms = *unit->Arms;
-    const TFont font = TextFont(12, MakePixel(255, 255, 255));
+    const TFont font = TextFont(kCardFontHeight, MakePixel(255, 255, 255));
     char line[64];
-    DrawTextSharp(picture, 2, 2, arms.ShortName.Str() + " x" + std::to_string(unit->Strength),
+    DrawTextSharp(picture, 1, 2, arms.ShortName.Str() + " x" + std::to_string(unit->Strength),
                   font);
     std::snprintf(line, sizeof line, SJ(" 防%3d 避%3d").c_str(), arms.Defense, arms.Mobility);
-    DrawTextSharp(picture, 2, 18, line, font);
+    DrawTextSharp(picture, 1, 2 + kCardLineStep, line, font);
     std::snprintf(line, sizeof line, "%3d/%3d/%3d/%3d/%3d", arms.Attack[0], arms.Attack[1],
                   arms.Attack[2], arms.Attack[3], arms.Attack[4]);
-    DrawTextSharp(picture, 2, 34, line, font);
+    DrawTextSharp(picture, 1, 2 + 2 * kCardLineStep, line, font);
 }
 
 void TSelectButaiDlgMode::Redraw() {
@@ -183,13 +198,19 @@ void TSelectButaiDlgMode::Redraw() {
         sprite->Picture->Fill(slot == Line.TargetSlot ? MakePixel(200, 40, 40)
                               : selectable            ? MakePixel(60, 60, 60)
                                                       : MakePixel(20, 20, 20));
-        const TFont font =
-            TextFont(12, selectable ? MakePixel(255, 255, 255) : MakePixel(128, 128, 128));
-        DrawTextSharp(*sprite->Picture, 2, 2, inst.Rec.InstName.Str(), font);
+        const TFont font = TextFont(
+            kCardFontHeight, selectable ? MakePixel(255, 255, 255) : MakePixel(128, 128, 128));
+        if (const TABitmap* icon = Images.Get(target_icons_[slot]); icon != nullptr)
+            CopyKeyed(*sprite->Picture, (kTargetW - kIconSize) / 2, 0, *icon, 0, 0, kIconSize,
+                      kIconSize, Screen->KeyColour);
         if (inst.Rec.TypeName.View() != VacantLotTypeName()) {
             char hp[32];
             std::snprintf(hp, sizeof hp, "%3d/%3d", inst.Rec.HP, inst.Rec.MaxHP);
-            DrawTextSharp(*sprite->Picture, 2, 20, hp, font);
+            DrawTextSharp(*sprite->Picture, 2, kIconSize + 1, hp, font);
+            if (inst.Rec.HP == 0 && !selectable) {
+                if (const TABitmap* broken = Images.Get(break_icon_); broken != nullptr)
+                    DrawPicture(*sprite->Picture, (kTargetW - kIconSize) / 2, 0, *broken);
+            }
         }
     }
     for (int tab = 0; tab < kTabCount; ++tab) {

@@ -44,6 +44,8 @@ class TSelectButaiDlgMode : public TWaitingDlgMode {
     std::array<TModeSprite*, kTilesShown> tiles_{};
     std::array<TModeSprite*, kPlacesPerSide> places_{};
     std::array<TModeSprite*, kSlotCount> targets_{};
+    std::array<int, kSlotCount> target_icons_{};
+    int break_icon_ = -1;
     TModeSprite* title_ = nullptr;
     TButtonSprite* ok_button_ = nullptr;
 };

@@ -9,11 +9,25 @@ TModeSprite* AddDialogBackdrop(TMode& dialog) {
     return dialog.AddSprite(new TModeSprite, image, 0, 0, 99, 128, false, true);
 }
 
-TButtonSprite* AddDialogButton(TMode& dialog, const std::string& picture, int x, int y, int z,
-                               std::function<void()> on_click) {
-    TButtonSprite* button = dialog.AddStripButton(picture, x, y, z, false);
+namespace {
+
+TButtonSprite* AddButton(TMode& dialog, const std::string& picture, int x, int y, int z,
+                         bool color_key, std::function<void()> on_click) {
+    TButtonSprite* button = dialog.AddStripButton(picture, x, y, z, color_key);
     button->OnClick = [on_click = std::move(on_click)](TModeSprite*) { on_click(); };
     return button;
+}
+
+}  // namespace
+
+TButtonSprite* AddDialogButton(TMode& dialog, const std::string& picture, int x, int y, int z,
+                               std::function<void()> on_click) {
+    return AddButton(dialog, picture, x, y, z, false, std::move(on_click));
+}
+
+TButtonSprite* AddDialogKeyedButton(TMode& dialog, const std::string& picture, int x, int y, int z,
+                                    std::function<void()> on_click) {
+    return AddButton(dialog, picture, x, y, z, true, std::move(on_click));
 }
 
 int DialogCaptionHeight() {

@@ -14,6 +14,11 @@ TModeSprite* AddDialogBackdrop(TMode& dialog);
 TButtonSprite* AddDialogButton(TMode& dialog, const std::string& picture, int x, int y, int z,
                                std::function<void()> on_click);
 
+// The same for the small arrow buttons, whose pictures leave their corners in the
+// transparent key colour: drawn with the colour key.
+TButtonSprite* AddDialogKeyedButton(TMode& dialog, const std::string& picture, int x, int y, int z,
+                                    std::function<void()> on_click);
+
 // Moves the pointer over a dialog's button. The dialogs give the place relative to
 // the window's outer corner, so the caption bar's height is taken off to get client
 // pixels (windowed, the frame's corner lies a caption bar above the client area;

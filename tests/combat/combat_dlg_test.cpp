@@ -32,7 +32,7 @@ std::string CombatPictures() {
             {"Mj14.png", 160, 14},           {"Pnl_cb_Pl_Van.png", 170, 80},
             {"Pnl_cb_Pl_Rear.png", 170, 80}, {"Pnl_cb_En_Van.png", 170, 80},
             {"Pnl_cb_En_Rear.png", 170, 80}, {"Pnl_cb_DefInst.png", 120, 60},
-            {"Ic_Break.png", 40, 40},        {"Ic_ATank.png", 40, 40},
+            {"Ic_Break.png", 40, 40},        {"Ic_ATank.png", 160, 40},
             {"DlPnl_RollMsg.png", 400, 200}, {"Lb_ATK.png", 40, 16},
             {"lb_Bkdn.png", 40, 16},
         };
