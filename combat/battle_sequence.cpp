@@ -18,9 +18,7 @@
 
 namespace {
 
-// The battle's values for the event scripts: entry n of the game-state integers is
-// script variable #950 + n.
-constexpr int kGameStateBase = 950;
+// The battle's values for the event scripts (entries of kVarBattleState).
 constexpr int kEntryEventPoint = 52;
 constexpr int kEntryArea = 62;
 constexpr int kEntryAttacker = 65;
@@ -29,7 +27,7 @@ constexpr int kEntryAttackKind = 69;
 constexpr int kBattleMusic = 3;
 
 int32_t& GameState(int entry) {
-    return ScriptVars[static_cast<size_t>(kGameStateBase + entry)];
+    return ScriptVars[static_cast<size_t>(kVarBattleState + entry)];
 }
 
 bool InfantryOnCarrier(const TButai& unit) {

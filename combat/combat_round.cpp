@@ -19,10 +19,6 @@
 
 namespace {
 
-// The game-state integers of the battle sequence start at script variable 950:
-// entry n of that array is #950 + n. Entry c holds the attacked-by bits of camp c.
-constexpr int kGameStateBase = 950;
-
 constexpr int kWeatherFine = 0;
 constexpr int kWeatherCloudy = 1;
 
@@ -164,8 +160,8 @@ void TCombatRound::SetupRound() {
         info_.TargetInst->Area->Owner != nullptr && info_.AtkCamp != nullptr &&
         info_.AtkCamp->Index >= 3) {
         const int owner = info_.TargetInst->Area->Owner->Index;
-        if (owner >= 0 && kGameStateBase + owner < kScriptVarCount) {
-            ScriptVars[kGameStateBase + owner] |=
+        if (owner >= 0 && kVarBattleState + owner < kScriptVarCount) {
+            ScriptVars[kVarBattleState + owner] |=
                 static_cast<int32_t>(1u << ((info_.AtkCamp->Index - 3) % 32));
         }
     }

@@ -17,6 +17,9 @@ constexpr int kVarAreaOwner = 0;           // + area: its owner's camp index
 constexpr int kVarAllianceSnapshot = 400;  // + camp
 constexpr int kVarSurrenderTurn = 450;     // + camp
 constexpr int kVarSurrendered = 500;       // + camp
+// The game-state integers the battles leave for the event scripts: entry c holds
+// the attacked-by bits of camp c, entries 52 … 69 the battle's own values.
+constexpr int kVarBattleState = 950;  // + entry
 constexpr int kVarPlayerCampIndex = 1000;
 constexpr int kVarTurn = 1001;
 constexpr int kVarEventPoint = 1002;
