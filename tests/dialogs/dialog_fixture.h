@@ -15,6 +15,7 @@
 #include "media/picture_writer.h"
 #include "media/sjis.h"
 #include "shell/main_form.h"
+#include "tests/support/dialog_pictures.h"
 #include "tests/support/flat_picture.h"
 #include "tests/support/shell_fixture.h"
 
@@ -65,16 +66,9 @@ class DialogTest : public ShellTest {
     // Loose stand-ins for the dialogs' pictures, written once per test run.
     static std::string PictureFolder() {
         static const std::string root = [] {
-            const std::map<std::string, std::pair<int, int>> sizes = {
-                {"pic00000.jpg", {1024, 600}},   {"dlg_rep00A.jpg", {488, 224}},
-                {"dlg_rep00B.jpg", {488, 224}},  {"Btn_DlRep.jpg", {4 * 120, 32}},
-                {"Dlg_Confirm.jpg", {520, 96}},  {"Dlg_ConfirmYN.jpg", {520, 96}},
-                {"Btn_dl000.jpg", {4 * 96, 32}}, {"Btn_Yes.jpg", {4 * 88, 32}},
-                {"Btn_No.jpg", {4 * 88, 32}},
-            };
             std::string dir = testing::TempDir() + "tarvex-dialogs-" + std::to_string(getpid());
             std::filesystem::create_directories(dir + "/graph");
-            for (const auto& [name, size] : sizes)
+            for (const auto& [name, size] : DialogPictureSizes())
                 WriteFlatPicture(dir + "/graph/" + name, size.first, size.second, ColourOf(name),
                                  100);
             return dir;

@@ -23,6 +23,7 @@
 #include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
 #include "shell/main_form.h"
+#include "tests/support/dialog_pictures.h"
 #include "tests/support/fixture_world.h"
 #include "tests/support/flat_picture.h"
 #include "tests/support/world_digest.h"
@@ -101,15 +102,8 @@ class PhaseCycle : public ::testing::Test {
     }
 
     static void WritePictures(const std::filesystem::path& graph) {
-        const std::map<std::string, std::pair<int, int>> sizes = {
-            {"pic00000.jpg", {1024, 600}},   {"dlg_rep00A.jpg", {488, 224}},
-            {"dlg_rep00B.jpg", {488, 224}},  {"Btn_DlRep.jpg", {4 * 120, 32}},
-            {"Dlg_Confirm.jpg", {520, 96}},  {"Dlg_ConfirmYN.jpg", {520, 96}},
-            {"Btn_dl000.jpg", {4 * 96, 32}}, {"Btn_Yes.jpg", {4 * 88, 32}},
-            {"Btn_No.jpg", {4 * 88, 32}},
-        };
         std::filesystem::create_directories(graph);
-        for (const auto& [name, size] : sizes)
+        for (const auto& [name, size] : DialogPictureSizes())
             WriteFlatPicture((graph / name).string(), size.first, size.second,
                              MakePixel(0x40, 0x60, 0x80));
     }
