@@ -5,6 +5,7 @@
 #include "media/int_utils.h"
 #include "media/log.h"
 #include "world/operations.h"
+#include "world/tables.h"
 #include "world/vocabulary.h"
 
 const TButaiList* Slot0Units(const TArea& area) {
@@ -55,6 +56,15 @@ int AirfieldAnySlot(const TArea& area) {
             return j;
     }
     return -1;
+}
+
+int StepCategory(const TButai& unit) {
+    if (unit.TransportForm == kTransportTroop) {
+        if (const TArmsRec* carried = ArmsRecAt(unit.SavedArmsIndex);
+            carried != nullptr && carried->Category == kCategoryLand)
+            return kCategoryLand;
+    }
+    return UnitCategory(unit);
 }
 
 bool IsFighterType(const TButai& unit) {

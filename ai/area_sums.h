@@ -20,6 +20,11 @@ int64_t HostileAirStrength(const TArea& area, const TCamp& camp, int mask);
 // The last slot with the airfield bit, whatever its owner and HP; -1 none.
 int AirfieldAnySlot(const TArea& area);
 
+// The category whose step rule leads a unit on its way. A land force sailing as a
+// troop transport steps as the land force it carries: the sea rule only knows the
+// sea lanes, so by it a transport could never step ashore.
+int StepCategory(const TButai& unit);
+
 // Air units that fight other aircraft first, and units that can strike the ground.
 bool IsFighterType(const TButai& unit);
 bool CanStrikeGround(const TButai& unit);

@@ -246,7 +246,7 @@ void TOperationsPlanner::CommitCandidates(TArea& area, TCamp& owner, int64_t sur
             Order(u, *AreaAt(help));
         } else if (danger && capital != nullptr) {
             if (log) DebugLog(SJ("首都緊急防衛"));
-            if (TArea* n = search_.NextStepTowards(*u.Camp, *u.Area, *capital, category, 1))
+            if (TArea* n = search_.NextStepTowards(*u.Camp, *u.Area, *capital, StepCategory(u), 1))
                 Order(u, *n);
         } else if (area.Threat != 0 && category != kCategoryAir) {
             if (limit < surplus) {
@@ -290,7 +290,7 @@ void TOperationsPlanner::CommitCandidates(TArea& area, TCamp& owner, int64_t sur
             }
             if (u.DestArea == -1) {
                 if (TArea* t = WeakLandConnectTarget(area, *u.Camp, surplus)) {
-                    if (TArea* n = search_.NextStepTowards(*u.Camp, area, *t, category, 1)) {
+                    if (TArea* n = search_.NextStepTowards(*u.Camp, area, *t, StepCategory(u), 1)) {
                         u.UnitRef3 = t->Index;
                         Order(u, *n);
                     }
@@ -333,7 +333,7 @@ void TOperationsPlanner::Run() {
                 TArea* target = AreaAt(unit->UnitRef3);
                 if (target == nullptr || unit->Arms == nullptr) continue;
                 if (TArea* n = search_.NextStepTowards(*unit->Camp, *area, *target,
-                                                       UnitCategory(*unit), 1))
+                                                       StepCategory(*unit), 1))
                     Order(*unit, *n);
             }
         }

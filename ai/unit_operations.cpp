@@ -136,7 +136,7 @@ void TOperationsPlanner::Retreat(TButai& unit) {
         if (TArea* base = NearestBaseWithRoom(unit))
             next = search_.NextStepTowards(*unit.Camp, here, *base, category, unit.Arms->Range);
     } else if (TArea* friendly = NearestFriendlyArea(*unit.Camp, here)) {
-        next = search_.NextStepTowards(*unit.Camp, here, *friendly, category, 1);
+        next = search_.NextStepTowards(*unit.Camp, here, *friendly, StepCategory(unit), 1);
     }
     if (next != nullptr) {
         Order(unit, *next);
@@ -400,9 +400,9 @@ void TOperationsPlanner::RedeployUnit(TButai& unit) {
                 DebugLog("TG:" + a->Rec->Name.Str() + " mx:" + std::to_string(a->Threat) +
                          " d:" + std::to_string(a->SortDist));
         }
-        TArea* next = ranked.empty()
-                          ? nullptr
-                          : search_.NextStepTowards(camp, here, *ranked.front(), category, 1);
+        TArea* next = ranked.empty() ? nullptr
+                                     : search_.NextStepTowards(camp, here, *ranked.front(),
+                                                               StepCategory(unit), 1);
         if (next != nullptr) {
             Order(unit, *next);
         } else if (log) {

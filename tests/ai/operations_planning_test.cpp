@@ -8,6 +8,7 @@
 #include "ai/operations_planner.h"
 #include "tests/ai/ai_world.h"
 #include "world/operations.h"
+#include "world/vocabulary.h"
 
 namespace {
 
@@ -101,6 +102,33 @@ TEST_F(OperationsTest, AStackStrongerThanTheGarrisonFightsOn) {
     w.AddUnit(taken, 0, *tank);
     Plan();
     for (const TButai* u : stack) EXPECT_EQ(u->DestArea, taken.Index);
+}
+
+// A land force crossing the sea as a troop transport steps ashore when it is next
+// to its goal: the sea lanes alone (the sea zone's entries up to SeaNeighbourLast)
+// would only send it on to the next sea zone.
+TEST_F(OperationsTest, ALandForceAtSeaStepsAshoreTowardsItsGoal) {
+    TCamp& neutral = *w.World.CampObjects[1];
+    TArea& home = w.AddArea("Home", *blue);
+    TArea& enemy = w.AddArea("Enemy", *red);
+    TArea& strait = w.AddArea("Strait", neutral, "海");
+    TArea& open_sea = w.AddArea("Open", neutral, "海");
+    w.SetInst(home, 1, "Port", 2, 10);
+    w.LinkBoth(home, enemy);
+    w.Link(home, strait);  // the last entry: the port's sea zone
+    w.LinkBoth(strait, open_sea);
+    w.Link(strait, home);
+    strait.Rec->SeaNeighbourLast = 0;
+    open_sea.Rec->SeaNeighbourLast = 0;
+    w.AddArms("Transport", kCategorySea, kKindTransportShip, 1);
+    w.AddUnit(enemy, 0, *tank);  // home is threatened: the goal of redeployment
+    TButai& redeployed = w.AddUnit(strait, 0, *tank, blue);
+    TButai& sent = w.AddUnit(strait, 0, *tank, blue);
+    for (TButai* u : {&redeployed, &sent}) ASSERT_TRUE(ConvertToTroopTransport(*u));
+    sent.UnitRef3 = home.Index;
+    Plan();
+    EXPECT_EQ(redeployed.DestArea, home.Index);
+    EXPECT_EQ(sent.DestArea, home.Index);
 }
 
 TEST_F(OperationsTest, ThePlayersRoutesThroughHostileAreasAreCounted) {
