@@ -1,6 +1,8 @@
 // The save and load screen as the game opens it over the strategy screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +12,7 @@
 #include "media/sjis.h"
 #include "platform/common/safe_file.h"
 #include "script/script_vars.h"
+#include "shell/picture_source.h"
 #include "tests/save/demo_game.h"
 #include "turn/slg_phase_work.h"
 #include "turn/slg_saved_game.h"
@@ -95,6 +98,34 @@ TEST_F(SaveScreen, ASlotShowsTheDateTheStrategyScreenShows) {
     ASSERT_EQ(screen->Saves.size(), 1u);
     const std::string& label = screen->Saves[0].Label;
     EXPECT_NE(label.find(Utf8ToSjis("1940年 9月28日")), std::string::npos) << SjisToUtf8(label);
+}
+
+// The slot's longest line, the time of saving ("yyyy/mm/dd hh:mm:ss" from x 134),
+// stays clear of the slot's right edge, and its black text reads on the paper.
+TEST_F(SaveScreen, TheTimeOfSavingFitsItsSlotAndReads) {
+    TSaveLoadMode* screen = Open(kMenuSave);
+    ASSERT_NE(screen, nullptr);
+    game->ClickSprite(screen->NewButton);
+    game->Frames(2);
+    screen = Open(kMenuLoad);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->Saves.size(), 1u);
+    const TABitmap& slot = *screen->Slots[0]->Picture;
+    const std::unique_ptr<TStgBitmap> blank = LoadPictureFile("Pnl_SVSlot.jpg");
+    ASSERT_NE(blank, nullptr);
+    const auto lightness = [](uint32_t p) {
+        return (PixelRed(p) * 3 + PixelGreen(p) * 6 + PixelBlue(p)) / 10;
+    };
+    int rightmost = -1, contrast = 0;
+    for (int y = 84; y < 100; ++y)
+        for (int x = 134; x < slot.Width(); ++x) {
+            const int d = std::abs(lightness(slot.Pixel(x, y)) - lightness(blank->Pixel(x, y)));
+            if (d > 32) rightmost = std::max(rightmost, x);
+            if (x < 250) contrast = std::max(contrast, d);  // the paper, off the frame
+        }
+    ASSERT_GE(rightmost, 134) << "the time of saving is written";
+    EXPECT_LE(rightmost, slot.Width() - 3) << "it ends clear of the slot's edge";
+    EXPECT_GT(contrast, 100) << "black text on light paper";
 }
 
 TEST_F(SaveScreen, SavingIsOfferedOnlyWhileThePlayerMayActInPhaseTwoOrFour) {

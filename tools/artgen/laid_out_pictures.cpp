@@ -232,11 +232,14 @@ void DrawSpecial(Canvas& c, const std::string& name, int cw, int ch, int cols, i
         DrawLabel(c, 30, 3, caption,
                   TextStyle{11, pal::kParchment, true, false, pal::kInk, Align::kCentre});
     } else if (name == "Pnl_SVSlot.jpg") {
+        // The game writes black text from x 134 on; the time of saving takes 152
+        // pixels of it, up to x 286. So the paper is light and reaches the cell's
+        // edge, inside a one-pixel frame (the selected cell's is gold).
         for (int k = 0; k < cols; ++k) {
             int x0 = k * cw;
-            DrawPanel(c, x0, 0, x0 + cw, ch, true);
-            if (k == 1) c.Frame(x0 + 1, 1, x0 + cw - 1, ch - 1, pal::kGold, 2);
-            c.FillRect(x0 + 2, 2, x0 + 134, 104, pal::kInk);
+            c.FillRect(x0, 0, x0 + cw, ch, k == 1 ? pal::kKhaki : pal::kParchment);
+            c.Frame(x0, 0, x0 + cw, ch, k == 1 ? pal::kGold : pal::kInk, 1);
+            c.FillRect(x0 + 2, 2, x0 + 134, ch - 2, pal::kInk);  // the picture's place
         }
     } else if (name == "GrlyNull.jpg") {
         DrawPanel(c, 0, 0, cw, ch);
