@@ -174,5 +174,23 @@ TEST_F(PackedContent, MaskedCharacterPicturesAreSeeThroughAroundTheFigure) {
     EXPECT_EQ(PixelTransparency(figure.Pixel(figure.Width() / 2, 400)), 0);
 }
 
+// The winter scene writes no text of its own: its title card is in its picture, at
+// the top left, light letters on a dark band that reads over the snow sky.
+TEST_F(PackedContent, TheWinterPictureCarriesItsTitleCard) {
+    TStgBitmap winter;
+    ASSERT_TRUE(winter.Load("pic00012.jpg"));
+    int dark = 0, light = 0, all = 0;
+    for (int y = 34; y < 96; ++y)
+        for (int x = 30; x < 350; ++x) {
+            const uint32_t p = winter.Pixel(x, y);
+            const int l = (PixelRed(p) * 3 + PixelGreen(p) * 6 + PixelBlue(p)) / 10;
+            dark += l < 90;
+            light += l > 190;
+            ++all;
+        }
+    EXPECT_GT(dark * 100, all * 30) << "a dark band behind the title";
+    EXPECT_GT(light * 100, all * 5) << "light letters on it";
+}
+
 }  // namespace
 }  // namespace content

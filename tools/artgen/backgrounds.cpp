@@ -6,6 +6,8 @@
 #include <map>
 #include <numbers>
 
+#include "tools/artgen/labels.h"
+#include "tools/artgen/palette.h"
 #include "tools/artgen/scenery.h"
 
 namespace artgen {
@@ -260,6 +262,15 @@ Canvas Snow() {
     return c;
 }
 
+// The winter scene's title card is part of its picture: a dark band over the sky
+// at the top left with the season in large light letters.
+Canvas WinterTitle() {
+    Canvas c = Snow();
+    c.FillRect(24, 28, 364, 100, pal::kInk, 0.55f);
+    DrawLabel(c, 40, 40, "一九四〇年冬", TextStyle{48, pal::kParchment, true, true, pal::kInk});
+    return c;
+}
+
 Canvas Sunrise() {
     Canvas c(kW, kH);
     Sky(c, Hex(0x4060a0), Hex(0xffd080), 380);
@@ -329,10 +340,10 @@ Canvas Black() {
 
 std::vector<Background> Backgrounds() {
     return {
-        {0, Black},   {1, DawnSea},  {2, SearchlightNight}, {3, Cliffs},
-        {4, Harbour}, {5, CityNoon}, {6, BurningCity},      {7, WarRoom},
-        {8, Convoy},  {9, StormSea}, {10, Airfield},        {11, Desert},
-        {12, Snow},   {13, Sunrise}, {14, Battlefield},     {15, Hall},
+        {0, Black},        {1, DawnSea},  {2, SearchlightNight}, {3, Cliffs},
+        {4, Harbour},      {5, CityNoon}, {6, BurningCity},      {7, WarRoom},
+        {8, Convoy},       {9, StormSea}, {10, Airfield},        {11, Desert},
+        {12, WinterTitle}, {13, Sunrise}, {14, Battlefield},     {15, Hall},
     };
 }
 
