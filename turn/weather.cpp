@@ -1,9 +1,10 @@
 #include "turn/weather.h"
 
-#include <chrono>
+#include <array>
 
 #include "media/random.h"
 #include "media/sjis.h"
+#include "world/scenario_date.h"
 #include "world/vocabulary.h"
 
 namespace {
@@ -65,12 +66,7 @@ TClimateMonth ClimateFigures(int climate, int month) {
 }
 
 int WeatherMonth(int32_t turn) {
-    using namespace std::chrono;
-    const sys_days start =
-        year_month_day{year{kScenarioStartYear}, month{static_cast<unsigned>(kScenarioStartMonth)},
-                       day{static_cast<unsigned>(kScenarioStartDay)}};
-    const year_month_day date{start + days{3 * static_cast<int64_t>(turn)}};
-    return static_cast<int>(static_cast<unsigned>(date.month()));
+    return ShownDate(turn).Month;
 }
 
 void RollAreaWeather(TAreaRec& area, int month, int32_t coldWave) {

@@ -28,8 +28,8 @@ struct TClimateMonth {
 // outside the tables gives {0, 0}.
 TClimateMonth ClimateFigures(int climate, int month);
 
-// The month (1..12) the weather of turn `turn` is rolled for: the scenario start
-// date plus three days a turn.
+// The month (1..12) the weather of turn `turn` is rolled for: that of the date the
+// player is shown (ShownDate).
 int WeatherMonth(int32_t turn);
 
 // Rolls one area's weather for `month`: random(100), then random(P), in that order.
