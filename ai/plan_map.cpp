@@ -1,11 +1,11 @@
 #include "ai/plan_map.h"
 
 #include <algorithm>
-#include <queue>
 #include <string>
 #include <vector>
 
 #include "ai/area_sums.h"
+#include "combat/cheapest_first.h"
 #include "media/log.h"
 #include "media/sjis.h"
 #include "world/operations.h"
@@ -92,34 +92,19 @@ void SearchPlanCosts(const TPlanEdges& edges, int areaCount, int start, TPlanCos
     StartPlan(areaCount, start, cost);
     if (start < 0 || start >= areaCount) return;
     std::vector<uint8_t> settled(kMaxAreas, 0);
-    using TEntry = std::pair<int32_t, int32_t>;  // (cost, area): the scan's order
-    std::priority_queue<TEntry, std::vector<TEntry>, std::greater<TEntry>> open;
-    open.emplace(0, start);
-    while (!open.empty()) {
-        const auto [entry_cost, picked] = open.top();
-        open.pop();
-        if (settled[picked] || entry_cost != cost[picked]) continue;  // stale entry
-        settled[picked] = 1;
+    TakeCheapestByHeap(start, cost, settled, [&](int picked, auto& push) {
         RelaxPlan(edges, picked, cost, [&](int area) {
-            if (area < areaCount) open.emplace(cost[area], area);
+            if (area < areaCount) push(area);
         });
-    }
+    });
 }
 
 void SearchPlanCostsByScan(const TPlanEdges& edges, int areaCount, int start, TPlanCosts& cost) {
     StartPlan(areaCount, start, cost);
     if (start < 0 || start >= areaCount) return;
     std::vector<uint8_t> settled(kMaxAreas, 0);
-    for (;;) {
-        int picked = -1;
-        for (int i = 0; i < areaCount; ++i) {
-            if (!settled[i] && cost[i] < kNoPlanCost && (picked < 0 || cost[i] < cost[picked]))
-                picked = i;
-        }
-        if (picked < 0) break;
-        settled[picked] = 1;
-        RelaxPlan(edges, picked, cost, [](int) {});
-    }
+    TakeCheapestByScan(areaCount, cost, kNoPlanCost, settled,
+                       [&](int picked, auto& push) { RelaxPlan(edges, picked, cost, push); });
 }
 
 void TPlanSearch::PlanMap(const TCamp& camp, TArea& area) {

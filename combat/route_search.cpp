@@ -1,10 +1,10 @@
 #include "combat/route_search.h"
 
 #include <algorithm>
-#include <queue>
 #include <vector>
 
 #include "combat/area_links.h"
+#include "combat/cheapest_first.h"
 #include "world/operations.h"
 #include "world/tables.h"
 
@@ -76,33 +76,18 @@ void Relax(const TEdgeTable& edges, int picked, const std::vector<uint8_t>& sett
 void SearchFromTarget(const TEdgeTable& edges, int target, TAreaInts& next, TAreaInts& cost) {
     StartSearch(target, next, cost);
     std::vector<uint8_t> settled(kMaxAreas, 0);
-    using TEntry = std::pair<int32_t, int32_t>;  // (cost, area): the scan's order
-    std::priority_queue<TEntry, std::vector<TEntry>, std::greater<TEntry>> open;
-    open.emplace(0, target);
-    while (!open.empty()) {
-        const auto [entry_cost, picked] = open.top();
-        open.pop();
-        if (settled[picked] || entry_cost != cost[picked]) continue;  // stale entry
-        settled[picked] = 1;
-        Relax(edges, picked, settled, next, cost,
-              [&](int area) { open.emplace(cost[area], area); });
-    }
+    TakeCheapestByHeap(target, cost, settled, [&](int picked, auto& push) {
+        Relax(edges, picked, settled, next, cost, push);
+    });
 }
 
 void SearchFromTargetByScan(const TEdgeTable& edges, int areaCount, int target, TAreaInts& next,
                             TAreaInts& cost) {
     StartSearch(target, next, cost);
     std::vector<uint8_t> settled(kMaxAreas, 0);
-    for (;;) {
-        int picked = -1;
-        for (int i = 0; i < areaCount; ++i) {
-            if (!settled[i] && cost[i] < kNoRouteCost && (picked < 0 || cost[i] < cost[picked]))
-                picked = i;
-        }
-        if (picked < 0) break;
-        settled[picked] = 1;
-        Relax(edges, picked, settled, next, cost, [](int) {});
-    }
+    TakeCheapestByScan(areaCount, cost, kNoRouteCost, settled, [&](int picked, auto& push) {
+        Relax(edges, picked, settled, next, cost, push);
+    });
 }
 
 namespace {
