@@ -131,8 +131,9 @@ bool Generate(const GenerateRequest& request, std::vector<std::string>& problems
             problems.push_back(font.Error());
             return false;
         }
-        const TABitmap visible = RenderMap(map, font);
-        const TABitmap index = RenderIndexMap(map);
+        std::vector<uint8_t> names;
+        const TABitmap visible = RenderMap(map, font, &names);
+        const TABitmap index = RenderIndexMap(map, &names);
         if (clean && !request.graph_dir.empty())
             WriteGraph(request.graph_dir, map, visible, index, problems);
         if (!request.preview.empty()) {

@@ -63,7 +63,7 @@ uint32_t TerrainColour(const WorldMap& map, int x, int y) {
 
 }  // namespace
 
-TABitmap RenderMap(const WorldMap& map, LabelFont& font) {
+TABitmap RenderMap(const WorldMap& map, LabelFont& font, std::vector<uint8_t>* names) {
     TABitmap pic(kMapWidth, kMapHeight);
     const std::vector<int> coast = CoastDistance(map);
     for (int y = 0; y < kMapHeight; ++y) {
@@ -102,6 +102,7 @@ TABitmap RenderMap(const WorldMap& map, LabelFont& font) {
             pic.SetPixel(x, y, c);
         }
     }
+    const TABitmap unnamed = names != nullptr ? pic : TABitmap();
     for (const AreaLayout& area : map.areas) {
         if (area.paint.x < 0) continue;
         const bool sea = IsSeaArea(area);
@@ -146,6 +147,19 @@ TABitmap RenderMap(const WorldMap& map, LabelFont& font) {
                       MakePixel(0, 0, 0));
         }
     }
+    if (names != nullptr) {
+        names->assign(static_cast<size_t>(kMapWidth) * kMapHeight, 0);
+        for (int y = 0; y < kMapHeight; ++y) {
+            const uint32_t* now = pic.Scanline(y);
+            const uint32_t* before = unnamed.Scanline(y);
+            for (int x = 0; x < kMapWidth; ++x)
+                if (now[x] != before[x])
+                    (*names)[static_cast<size_t>(y) * kMapWidth + x] =
+                        PixelRed(now[x]) + PixelGreen(now[x]) + PixelBlue(now[x]) > 3 * 160
+                            ? kNameLetter
+                            : kNameOutline;
+        }
+    }
     // The map is drawn with the green key colour: it must not occur.
     for (int y = 0; y < kMapHeight; ++y) {
         uint32_t* row = pic.Scanline(y);
@@ -157,11 +171,86 @@ TABitmap RenderMap(const WorldMap& map, LabelFont& font) {
     return pic;
 }
 
-TABitmap RenderIndexMap(const WorldMap& map) {
+namespace {
+
+// The pixels of `inside` connected to the start through their four neighbours, as
+// the game's surface fill spreads; `seen` keeps the marks (with `stamp`).
+std::vector<size_t> Spread(const std::vector<uint8_t>& inside, MapPoint start,
+                           std::vector<int>& seen, int stamp) {
+    std::vector<size_t> reached;
+    if (start.x < 0 || start.y < 0 || start.x >= kMapWidth || start.y >= kMapHeight) return reached;
+    const size_t first = static_cast<size_t>(start.y) * kMapWidth + start.x;
+    if (!inside[first]) return reached;
+    std::vector<size_t> todo{first};
+    seen[first] = stamp;
+    while (!todo.empty()) {
+        const size_t i = todo.back();
+        todo.pop_back();
+        reached.push_back(i);
+        const int x = static_cast<int>(i % kMapWidth), y = static_cast<int>(i / kMapWidth);
+        const size_t next[4] = {i - 1, i + 1, i - kMapWidth, i + kMapWidth};
+        const bool valid[4] = {x > 0, x + 1 < kMapWidth, y > 0, y + 1 < kMapHeight};
+        for (int k = 0; k < 4; ++k) {
+            if (valid[k] && inside[next[k]] && seen[next[k]] != stamp) {
+                seen[next[k]] = stamp;
+                todo.push_back(next[k]);
+            }
+        }
+    }
+    return reached;
+}
+
+// The glyphs' own enclosed pockets may fall out of an area's surface; more than
+// this many pixels lost means the name cuts the area apart.
+constexpr int kPocketPixels = 48;
+
+}  // namespace
+
+TABitmap RenderIndexMap(const WorldMap& map, const std::vector<uint8_t>* names) {
+    const size_t size = static_cast<size_t>(kMapWidth) * kMapHeight;
+    std::vector<uint8_t> whole(size), inside(size);
+    for (int y = 0; y < kMapHeight; ++y)
+        for (int x = 0; x < kMapWidth; ++x) {
+            const size_t i = static_cast<size_t>(y) * kMapWidth + x;
+            whole[i] = map.Interior(x, y);
+            inside[i] = whole[i] && (names == nullptr || !(*names)[i]);
+        }
+    if (names != nullptr) {
+        // The game's fill starts at the paint point: a name over it leaves the
+        // pixels right around it inside (the weather icon covers them anyway).
+        const auto clear_paint_point = [&](const AreaLayout& area) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = area.paint.x + dx, y = area.paint.y + dy;
+                    if (map.Interior(x, y)) inside[static_cast<size_t>(y) * kMapWidth + x] = 1;
+                }
+        };
+        for (const AreaLayout& area : map.areas)
+            if (area.paint.x >= 0) clear_paint_point(area);
+        std::vector<int> before(size, -1), after(size, -1);
+        for (const AreaLayout& area : map.areas) {
+            if (area.paint.x < 0) continue;
+            const std::vector<size_t> surface = Spread(whole, area.paint, before, area.index);
+            // First the whole name, outline and all; then only its light letters,
+            // which stand apart from each other; then nothing of it.
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                if (attempt > 0) {
+                    for (size_t i : surface) inside[i] = attempt == 2 || (*names)[i] != kNameLetter;
+                    clear_paint_point(area);
+                }
+                int named = 0;
+                for (size_t i : surface) named += !inside[i];
+                const size_t still =
+                    Spread(inside, area.paint, after, area.index * 3 + attempt).size();
+                if (static_cast<int>(surface.size() - still) - named <= kPocketPixels) break;
+            }
+        }
+    }
     TABitmap pic(kMapWidth, kMapHeight);
     for (int y = 0; y < kMapHeight; ++y) {
         for (int x = 0; x < kMapWidth; ++x) {
-            pic.SetPixel(x, y, map.Interior(x, y) ? kInsideColour : kBorderColour);
+            const size_t i = static_cast<size_t>(y) * kMapWidth + x;
+            pic.SetPixel(x, y, inside[i] ? kInsideColour : kBorderColour);
         }
     }
     return pic;

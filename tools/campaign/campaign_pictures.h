@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/abitmap.h"
 #include "tools/campaign/campaign_map.h"
@@ -17,8 +18,17 @@ class LabelFont;
 constexpr uint32_t kInsideColour = MakePixel(1, 1, 1);
 constexpr uint32_t kBorderColour = MakePixel(0, 0, 0);
 
-TABitmap RenderMap(const WorldMap& map, LabelFont& font);
-TABitmap RenderIndexMap(const WorldMap& map);
+// The visible map with the area names; `names`, when given, receives one byte per
+// pixel: where a name changed the picture, kNameLetter for its light letters and
+// kNameOutline for the rest (outline and blended edges), 0 elsewhere.
+constexpr uint8_t kNameOutline = 1;
+constexpr uint8_t kNameLetter = 2;
+TABitmap RenderMap(const WorldMap& map, LabelFont& font, std::vector<uint8_t>* names = nullptr);
+// The index map. Pixels of `names` are left out of the area insides, so that the
+// ownership colours and the hatching, which the game paints through the insides,
+// leave the names as drawn. Where a whole name would cut an area's inside apart,
+// only its letters are left out, and where even they would, none of it.
+TABitmap RenderIndexMap(const WorldMap& map, const std::vector<uint8_t>* names = nullptr);
 TABitmap RenderClickMap(const WorldMap& map);
 TABitmap RenderMiniMap(const WorldMap& map);
 // The highlight of one area: its bounding box, and the mask that shapes it.
