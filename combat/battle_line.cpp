@@ -189,6 +189,20 @@ bool TBattleLine::OwnerAlliedWithDefender() const {
            IsAllied(CampRelation(*Info.Area->Owner, *Info.DefCamp));
 }
 
+bool TBattleLine::ShowsEnemyRows() const {
+    if (Info.Area == nullptr) return false;
+    if (IsSeaArea(*Info.Area)) return true;
+    if (Attacking()) return !OwnerAlliedWithDefender();
+    if (Info.DefDomain != kDomainAir) return false;
+    for (const TButai* unit : Places)
+        if (unit != nullptr && unit->Fatigue > 2) return true;
+    return false;
+}
+
+bool TBattleLine::ShowsDefendedInst() const {
+    return ShowsEnemyRows() && !Attacking() && OwnerAlliedWithDefender();
+}
+
 bool TBattleLine::OkEnabled() const {
     if (!Attacking()) return OwnerAlliedWithDefender() || AnyPlaced();
     if (!AnyPlaced()) return false;

@@ -48,6 +48,14 @@ class TBattleLine {
     bool TargetSelectable(int slot) const;
     void ChooseTarget(int slot);
 
+    // The other side's rows are shown as well: in a sea zone, when the player
+    // attacks an area whose owner is not allied with the defending camp, and when the
+    // player defends an air battle with a placed unit that has fought more than two
+    // rounds. The defended installation is shown with them when the player defends
+    // an area allied with the defending camp.
+    bool ShowsEnemyRows() const;
+    bool ShowsDefendedInst() const;
+
     bool OkEnabled() const;
     // Writes the group, the player's places and (attacking) the target into Info.
     void Confirm();

@@ -22,9 +22,10 @@ constexpr int kPlaceSound = 105;
 // the field below the wells.
 constexpr int kDialogWidth = 640;
 constexpr int kDialogHeight = 560;
-constexpr int kWellX = 10, kFrontWellY = 40, kRearWellY = 120, kWellStep = 100;
-constexpr int kPanelInset = 2;      // the row pictures frame the wells
-constexpr int kCaptionHeight = 16;  // the row pictures' captions sit above the places
+constexpr int kWellX = 10, kEnemyWellX = 330, kFrontWellY = 40, kRearWellY = 120, kWellStep = 100;
+constexpr int kIconX = 6, kIconY = 18;  // a unit's icon inside its well
+constexpr int kPanelInset = 2;          // the row pictures frame the wells
+constexpr int kCaptionHeight = 16;      // the row pictures' captions sit above the places
 constexpr int kPlaceW = 96, kPlaceH = 58;
 constexpr int kFieldX = 14, kFieldY = 214;
 constexpr int kTabStep = 82;
@@ -36,6 +37,7 @@ constexpr int kTargetPanelX = 344, kTargetPanelY = kFieldY;
 constexpr int kTargetX = kTargetPanelX + 6, kTargetY = kTargetPanelY + 26, kTargetStep = 54,
               kTargetW = 50, kTargetH = 54;
 constexpr int kIconSize = 40, kIconCells = 4;
+constexpr int kDefendedInstX = kTargetPanelX, kDefendedInstY = kFieldY;
 constexpr int kOkX = 556, kOkY = 512;
 // Cards hold three lines: name and strength, defence and evasion, the five ratings.
 constexpr int kCardFontHeight = 10, kCardLineStep = 14;
@@ -83,6 +85,38 @@ void TSelectButaiDlgMode::BuildScreen() {
               dialog_y_ + kFrontWellY - kPanelInset, z, 255, true, true);
     AddSprite(new TModeSprite, LoadImage("Pnl_cb_Pl_Rear.png"), dialog_x_ + kWellX - kPanelInset,
               dialog_y_ + kRearWellY - kPanelInset, z, 255, true, true);
+    const char* enemy_rows[2] = {"Pnl_cb_En_Van.png", "Pnl_cb_En_Rear.png"};
+    for (int row = 0; row < 2; ++row) {
+        enemy_rows_[row] = AddSprite(
+            new TModeSprite, LoadImage(enemy_rows[row]), dialog_x_ + kEnemyWellX - kPanelInset,
+            dialog_y_ + (row == 0 ? kFrontWellY : kRearWellY) - kPanelInset, z, 255, true, false);
+    }
+    const int enemy_side = Line.Attacking() ? kSideDefender : kSideAttacker;
+    for (int place = 0; place < kPlacesPerSide; ++place) {
+        const TButai* unit = Line.Info.PlaceOf(enemy_side, place);
+        if (unit == nullptr) continue;
+        const std::string pic =
+            unit->Arms != nullptr ? "Ic_A" + unit->Arms->PicName.Str() + ".png" : "Ic_ANull.png";
+        const int column = place % kPlacesPerRow;
+        enemy_icons_[place] =
+            AddSprite(new TModeSprite, LoadImage(pic, kIconCells, 1),
+                      dialog_x_ + kEnemyWellX + column * kWellStep + kIconX,
+                      dialog_y_ + (place < kPlacesPerRow ? kFrontWellY : kRearWellY) + kIconY,
+                      z + 2, 255, true, false);
+    }
+    if (Line.Info.TargetInst != nullptr && !Line.Attacking()) {
+        defended_inst_ =
+            AddSprite(new TModeSprite, LoadImage("Pnl_cb_DefInst.png"), dialog_x_ + kDefendedInstX,
+                      dialog_y_ + kDefendedInstY, z, 255, true, false);
+        if (defended_inst_->Picture != nullptr) {
+            // Below the picture's caption.
+            const TInstRec& rec = Line.Info.TargetInst->Rec;
+            char hp[32];
+            std::snprintf(hp, sizeof hp, "%3d/%3d", rec.HP, rec.MaxHP);
+            DrawTextSharp(*defended_inst_->Picture, 8, 22, hp, TextFont(12));
+            DrawTextSharp(*defended_inst_->Picture, 8, 40, rec.TypeName.Str(), TextFont(12));
+        }
+    }
     for (int tab = 0; tab < kTabCount; ++tab) {
         tabs_[tab] = AddDialogButton(*this, "Pnl_cp_tag" + std::to_string(tab) + ".jpg",
                                      dialog_x_ + kFieldX + tab * kTabStep, dialog_y_ + kFieldY,
@@ -96,11 +130,13 @@ void TSelectButaiDlgMode::BuildScreen() {
             tabs_[tab]->HintText = SJ("港ではないので、　　海軍は出撃できません");
     }
     for (int place = 0; place < kPlacesPerSide; ++place) {
+        // The first places of both sides face each other in the middle, as the
+        // battle shows them.
         const int column = place % kPlacesPerRow;
         const int y = (place < kPlacesPerRow ? kFrontWellY : kRearWellY) + kCaptionHeight;
         const int image = Images.Add(std::make_unique<TABitmap>(kPlaceW, kPlaceH));
         TModeSprite* sprite =
-            AddSprite(new TModeSprite, image, dialog_x_ + kWellX + column * kWellStep,
+            AddSprite(new TModeSprite, image, dialog_x_ + kWellX + (2 - column) * kWellStep,
                       dialog_y_ + y, z + 2, 255, false, true);
         sprite->Hittable = true;
         sprite->OnClick = [this, place](TModeSprite*) {
@@ -213,6 +249,12 @@ void TSelectButaiDlgMode::Redraw() {
             }
         }
     }
+    const bool enemy_shown = Line.ShowsEnemyRows();
+    for (TModeSprite* row : enemy_rows_)
+        if (row != nullptr) row->SetVisible(enemy_shown);
+    for (TModeSprite* icon : enemy_icons_)
+        if (icon != nullptr) icon->SetVisible(enemy_shown);
+    if (defended_inst_ != nullptr) defended_inst_->SetVisible(Line.ShowsDefendedInst());
     for (int tab = 0; tab < kTabCount; ++tab) {
         if (tabs_[tab] != nullptr) tabs_[tab]->SetDown(2 - tab == Line.Group);
     }

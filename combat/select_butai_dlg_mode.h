@@ -30,6 +30,9 @@ class TSelectButaiDlgMode : public TWaitingDlgMode {
     TModeSprite* PlaceSprite(int place) const { return places_[place]; }
     TButtonSprite* TabButton(int tab) const { return tabs_[tab]; }
     TModeSprite* TargetSprite(int slot) const { return targets_[slot]; }
+    TModeSprite* EnemyRowSprite(int row) const { return enemy_rows_[row]; }
+    TModeSprite* EnemyIconSprite(int place) const { return enemy_icons_[place]; }
+    TModeSprite* DefendedInstSprite() const { return defended_inst_; }
     void PressOk();
 
   protected:
@@ -45,6 +48,11 @@ class TSelectButaiDlgMode : public TWaitingDlgMode {
     std::array<TModeSprite*, kPlacesPerSide> places_{};
     std::array<TModeSprite*, kSlotCount> targets_{};
     std::array<int, kSlotCount> target_icons_{};
+    // The other side's rows: their pictures, its placed units' icons, and the
+    // defended installation.
+    std::array<TModeSprite*, 2> enemy_rows_{};
+    std::array<TModeSprite*, kPlacesPerSide> enemy_icons_{};
+    TModeSprite* defended_inst_ = nullptr;
     int break_icon_ = -1;
     TModeSprite* title_ = nullptr;
     TButtonSprite* ok_button_ = nullptr;

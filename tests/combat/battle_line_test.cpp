@@ -150,6 +150,64 @@ TEST_F(BattleLineTest, DefendingAnOwnAreaMayGoWithNobody) {
     EXPECT_EQ(info.DefDomain, kDomainLand);
 }
 
+// When the other side's rows (and the defended installation) are shown besides the
+// player's.
+TEST_F(BattleLineTest, TheEnemyRowsShowInASeaZoneAnOutsidersAreaOrATiringAirDefence) {
+    TCamp& outsider = w.AddCamp("Stranger", 4);
+    TArea& sea = w.AddArea("Sea", *blue, "海");
+    TArea& third = w.AddArea("Third", outsider);
+    struct Case {
+        const char* what;
+        bool defending;
+        TArea* area;
+        int domain;
+        int fatigue;
+        bool rows, inst;
+    } cases[] = {
+        {"attacking the defender's own area", false, front, kDomainLand, 0, false, false},
+        {"attacking an area of an outsider", false, &third, kDomainLand, 0, true, false},
+        {"attacking in a sea zone", false, &sea, kDomainSea, 0, true, false},
+        {"defending on land", true, home, kDomainLand, 5, false, false},
+        {"defending the air, fresh", true, home, kDomainAir, 2, false, false},
+        {"defending the air, tired", true, home, kDomainAir, 3, true, true},
+    };
+    for (const Case& c : cases) {
+        info.NotPlayerAttack = c.defending ? 1 : 0;
+        info.AtkCamp = c.defending ? blue : red;
+        info.DefCamp = c.defending ? red : blue;
+        info.Area = c.area;
+        info.TargetInst = c.area->Slots[0];
+        info.DefDomain = c.domain;
+        TBattleLine line(info, *red);
+        if (c.defending) {
+            line.ChooseTab(2 - c.domain);
+            line.Candidates[c.domain] = {tanks[0]};
+            tanks[0]->Fatigue = c.fatigue;
+            line.ClickTile(0);
+        }
+        EXPECT_EQ(line.ShowsEnemyRows(), c.rows) << c.what;
+        EXPECT_EQ(line.ShowsDefendedInst(), c.inst) << c.what;
+    }
+}
+
+TEST_F(BattleLineTest, TheDialogShowsTheEnemysPlacedUnitsWhenItsRowsShow) {
+    TArea& sea = w.AddArea("Sea", *blue, "海");
+    TButai& ship = w.AddUnit(sea, 0, *tank, blue);
+    info.Area = &sea;
+    info.TargetInst = sea.Slots[0];
+    info.DefVan[1] = &ship;
+    auto* opener = new TRecordingMode(form->RootMode, "SlgMode");
+    auto* dialog = new TSelectButaiDlgMode(opener, info, *red);
+    Frame();  // built
+    ASSERT_NE(dialog->EnemyRowSprite(0), nullptr);
+    EXPECT_TRUE(dialog->EnemyRowSprite(0)->Visible);
+    EXPECT_TRUE(dialog->EnemyRowSprite(1)->Visible);
+    ASSERT_NE(dialog->EnemyIconSprite(1), nullptr);
+    EXPECT_TRUE(dialog->EnemyIconSprite(1)->Visible);
+    EXPECT_EQ(dialog->EnemyIconSprite(0), nullptr) << "an empty place shows nothing";
+    EXPECT_EQ(dialog->DefendedInstSprite(), nullptr) << "the player attacks";
+}
+
 TEST_F(BattleLineTest, TheDialogPlacesByClicksAndAnswersOnOk) {
     auto* opener = new TRecordingMode(form->RootMode, "SlgMode");
     auto* dialog = new TSelectButaiDlgMode(opener, info, *red);
