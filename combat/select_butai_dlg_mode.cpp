@@ -29,7 +29,7 @@ constexpr int kCaptionHeight = 16;      // the row pictures' captions sit above 
 constexpr int kPlaceW = 96, kPlaceH = 58;
 constexpr int kFieldX = 14, kFieldY = 214;
 constexpr int kTabStep = 82;
-constexpr int kTileY = kFieldY + 30, kTileW = 96, kTileH = 46, kTileStepX = 100, kTileStepY = 50;
+constexpr int kTileY = kFieldY + 30, kTileW = 98, kTileH = 46, kTileStepX = 100, kTileStepY = 50;
 constexpr int kScrollX = kFieldX + 3 * kTileStepX, kScrollUpY = kTileY,
               kScrollDownY = kTileY + 6 * kTileStepY - 20;
 constexpr int kTargetPanelX = 344, kTargetPanelY = kFieldY;
@@ -198,8 +198,14 @@ void TSelectButaiDlgMode::BuildScreen() {
     Redraw();
 }
 
-void TSelectButaiDlgMode::DrawUnit(TABitmap& picture, const TButai* unit, bool cursor) {
+void TSelectButaiDlgMode::DrawUnit(TABitmap& picture, const TButai* unit, bool cursor,
+                                   bool framed) {
     picture.Fill(cursor ? MakePixel(120, 100, 40) : MakePixel(40, 48, 40));
+    // A candidate's card lies on the dark field: a light edge sets it off (the places
+    // have their wells).
+    if (framed)
+        DrawFrame(picture, 0, 0, MakePixel(128, 136, 104), picture.Height() - 1,
+                  picture.Width() - 1);
     if (unit == nullptr || unit->Arms == nullptr) return;
     const TArmsRec& arms = *unit->Arms;
     const TFont font = TextFont(kCardFontHeight, MakePixel(255, 255, 255));
@@ -220,11 +226,12 @@ void TSelectButaiDlgMode::Redraw() {
         if (sprite == nullptr) continue;
         const bool used = tile < static_cast<int>(shown.size());
         sprite->SetVisible(used);
-        if (used && sprite->Picture != nullptr) DrawUnit(*sprite->Picture, shown[tile], false);
+        if (used && sprite->Picture != nullptr)
+            DrawUnit(*sprite->Picture, shown[tile], false, true);
     }
     for (int place = 0; place < kPlacesPerSide; ++place) {
         if (places_[place] != nullptr && places_[place]->Picture != nullptr)
-            DrawUnit(*places_[place]->Picture, Line.Places[place], place == Line.Cursor);
+            DrawUnit(*places_[place]->Picture, Line.Places[place], place == Line.Cursor, false);
     }
     for (int slot = 0; slot < kSlotCount; ++slot) {
         TModeSprite* sprite = targets_[slot];

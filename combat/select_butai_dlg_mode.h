@@ -40,7 +40,7 @@ class TSelectButaiDlgMode : public TWaitingDlgMode {
 
   private:
     void Redraw();
-    void DrawUnit(TABitmap& picture, const TButai* unit, bool cursor);
+    void DrawUnit(TABitmap& picture, const TButai* unit, bool cursor, bool framed);
 
     int dialog_x_ = 0, dialog_y_ = 0;
     std::array<TButtonSprite*, kTabCount> tabs_{};

@@ -9,6 +9,7 @@
 #include "frontend/game_menu_mode.h"
 #include "frontend/load_game.h"
 #include "frontend/save_load_mode.h"
+#include "media/picture_writer.h"
 #include "media/sjis.h"
 #include "platform/common/safe_file.h"
 #include "script/script_vars.h"
@@ -110,6 +111,8 @@ TEST_F(SaveScreen, TheTimeOfSavingFitsItsSlotAndReads) {
     screen = Open(kMenuLoad);
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->Saves.size(), 1u);
+    game->Frames(2);
+    SavePng(game->platform.WindowImage(), "save-slot.png");  // for a person to look at
     const TABitmap& slot = *screen->Slots[0]->Picture;
     const std::unique_ptr<TStgBitmap> blank = LoadPictureFile("Pnl_SVSlot.jpg");
     ASSERT_NE(blank, nullptr);
