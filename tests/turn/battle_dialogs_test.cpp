@@ -9,23 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/game_parts.h"
 #include "combat/combat_dlg_mode.h"
-#include "combat/move_orders.h"
 #include "combat/select_butai_dlg_mode.h"
 #include "dialogs/confirm_dlg_mode.h"
-#include "media/log.h"
 #include "media/picture_writer.h"
 #include "media/sjis.h"
-#include "platform/headless/headless_platform.h"
 #include "script/script_vars.h"
 #include "shell/abmp_sprite.h"
 #include "shell/main_form.h"
-#include "tests/support/game_folder.h"
+#include "tests/turn/german_attack.h"
 #include "turn/slg_mode.h"
-#include "turn/slg_phase_work.h"
 #include "turn/turn_rules.h"
-#include "world/operations.h"
 #include "world/tables.h"
 #include "world/vocabulary.h"
 
@@ -122,55 +116,15 @@ int Lightness(uint32_t p) {
 
 TEST(BattleDialogs, TheBattleLineAndTheBattleFitTheirPicturesAndReadWell) {
     if (!TDemoGameFolder::Available()) GTEST_SKIP() << "no demo content built";
-    const TDemoGameFolder folder("battle-dialogs");
-    SetErrorLogFile("");
-    THeadlessPlatform platform;
-    SetPlatform(&platform);
-    TStartOptions options;
-    options.GameDir = folder.String();
-    InstallGameParts(options);
-    SlgPhaseWork().CreateScene = nullptr;  // the event points pass at once
-    AutoPlay = false;
-    ScriptVars.fill(0);
+    TGermanAttack game("battle-dialogs");
     bool lined_up = false, fought = false;
     std::string shot;
     {
-        TMainForm form(options);
-        form.NewGameSeed = 5;
-        form.SelectedHead = 1;  // Germany
-        form.RootMode->State = 5;
-        auto slg = [&] { return dynamic_cast<TSLGMode*>(form.SLGMode); };
-        auto waits_in = [&](int32_t phase) {
-            return slg() != nullptr && slg()->SlgPhase == phase && slg()->SlgState == kSlgIdle &&
-                   form.CurMode == slg() && slg()->PhaseButtonEnabled;
-        };
-        platform.SetCapsLock(true);  // the report dialog pages on
-        for (int i = 0; i < 20000 && !waits_in(kPhaseCommand); ++i) {
-            if (waits_in(kPhasePrepare)) slg()->EndPlayerPhase();
-            form.Iterate();
-            platform.Advance(20);
-        }
-        platform.SetCapsLock(false);
-        ASSERT_TRUE(waits_in(kPhaseCommand));
-        // A German land unit next to an enemy land area is ordered in.
-        TWorld& world = slg()->World;
-        TButai* attacker = nullptr;
-        for (TButai* unit : world.AllButai) {
-            if (attacker != nullptr) break;
-            if (unit->Camp != PlayerCamp || unit->Area == nullptr || unit->Arms == nullptr ||
-                unit->Arms->Category != kCategoryLand || unit->State != kStateStandby)
-                continue;
-            const TAreaRec& here = *unit->Area->Rec;
-            for (int k = 0; k < UsedNeighbourCount(here) && attacker == nullptr; ++k) {
-                TArea* next = world.AreaAt(here.NeighbourIndex[k]);
-                if (next == nullptr || next->Owner == nullptr || IsSeaArea(*next) ||
-                    CampRelation(*PlayerCamp, *next->Owner) != 0)
-                    continue;
-                ReserveMove(*unit, next->Index, 0, kMoveGo);
-                if (unit->DestArea == next->Index) attacker = unit;
-            }
-        }
-        ASSERT_NE(attacker, nullptr) << "no German unit can reach an enemy area";
+        TMainForm& form = *game.form;
+        THeadlessPlatform& platform = game.platform;
+        auto slg = [&] { return game.Slg(); };
+        ASSERT_TRUE(game.PlayToCommandPhase());
+        ASSERT_NE(game.OrderAttack(), nullptr) << "no German unit can reach an enemy area";
         slg()->EndPlayerPhase();
         for (int i = 0; i < 20000 && ScriptVars[kVarTurn] < 2; ++i) {
             if (auto* dialog = dynamic_cast<TConfirmDlgMode*>(form.CurMode);
@@ -240,8 +194,6 @@ TEST(BattleDialogs, TheBattleLineAndTheBattleFitTheirPicturesAndReadWell) {
     }
     EXPECT_TRUE(lined_up) << "the player forms the battle line";
     EXPECT_TRUE(fought) << "the player's battle is shown";
-    SlgPhaseWork() = TSlgPhaseWork{};
-    SetPlatform(nullptr);
 }
 
 }  // namespace
