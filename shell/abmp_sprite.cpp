@@ -1,13 +1,39 @@
 #include "shell/abmp_sprite.h"
 
+#include <chrono>
+
 #include "platform/platform.h"
 #include "shell/mode.h"
 #include "shell/mode_sprite.h"
 
 TABmpSprite::TABmpSprite() : BackBuffer(kScreenWidth, kScreenHeight) {}
 
+namespace {
+
+int64_t NowMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Adds the wall time of its scope to a counter.
+class TDrawTimer {
+  public:
+    explicit TDrawTimer(int64_t& total) : total_(total), start_(NowMicros()) {}
+    ~TDrawTimer() { total_ += NowMicros() - start_; }
+    TDrawTimer(const TDrawTimer&) = delete;
+    TDrawTimer& operator=(const TDrawTimer&) = delete;
+
+  private:
+    int64_t& total_;
+    int64_t start_;
+};
+
+}  // namespace
+
 bool TABmpSprite::Compose() {
     if (!ScreenVisible || !(AlwaysRedraw || Dirty || Animating)) return false;
+    const TDrawTimer timer(DrawMicros);
     if (!DrawFrames) {
         animation_seen_ = false;
         if (!SolidFill && Mode) {
@@ -32,7 +58,9 @@ bool TABmpSprite::Compose() {
 
 bool TABmpSprite::Present() {
     if (!Compose()) return false;
+    const TDrawTimer timer(DrawMicros);
     Platform().Present(BackBuffer, ScreenLeft, ScreenTop);
+    ++PresentCount;
     return true;
 }
 

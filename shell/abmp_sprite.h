@@ -45,6 +45,11 @@ class TABmpSprite {
     void NoteAnimation() { animation_seen_ = true; }
     // Frames composed since start (tests and the benchmark read it).
     uint64_t ComposeCount = 0;
+    // Frames handed to the platform since start, and the wall microseconds spent
+    // composing and showing frames (wherever Compose or Present was called from): the
+    // loop's timing keeps drawing apart from the game's computing.
+    uint64_t PresentCount = 0;
+    int64_t DrawMicros = 0;
 
   private:
     bool animation_seen_ = false;

@@ -353,12 +353,13 @@ bool TMainForm::Iterate() {
         const int message = steps_.front();
         steps_.pop_front();
         if (OnStepBegin) OnStepBegin(message);
-        const int64_t start = WallMicros();
-        Guarded([&] {
-            if (message == WM_PHASESTEP && OnPhaseStep) OnPhaseStep();
-            if (message == WM_COMBATSTEP && OnCombatStep) OnCombatStep();
-        });
-        compute_us_ += WallMicros() - start;
+        {
+            const TComputeTimer timer(*this);
+            Guarded([&] {
+                if (message == WM_PHASESTEP && OnPhaseStep) OnPhaseStep();
+                if (message == WM_COMBATSTEP && OnCombatStep) OnCombatStep();
+            });
+        }
         if (OnStepEnd) OnStepEnd(message);
     }
     if (closed_) return false;
@@ -406,18 +407,14 @@ void TMainForm::FrameTick(TObject* Sender, int LagCount) {
     // As the window's frame handler does, but a busy program presents at most once in
     // kBusyPresentMs (what changed meanwhile is composed with the next present).
     UpdateHover();
-    const int64_t start = WallMicros();
-    // While the window asks whether to close, the screens stand still.
-    if (CurMode && !quit_question_->IsOpen()) CurMode->UpdateFrame(Sender, LagCount);
-    compute_us_ += WallMicros() - start;
+    {
+        // While the window asks whether to close, the screens stand still.
+        const TComputeTimer timer(*this);
+        if (CurMode && !quit_question_->IsOpen()) CurMode->UpdateFrame(Sender, LagCount);
+    }
     const uint32_t now = Platform().Ticks();
     if (!PacePresents || !busy_ || now - last_present_ >= kBusyPresentMs) {
-        const int64_t present_start = WallMicros();
-        if (Screen->Present()) {
-            last_present_ = now;
-            ++presents_;
-        }
-        present_us_ += WallMicros() - present_start;
+        if (Screen->Present()) last_present_ = now;
     }
     if (DebugMode) ShowDebugLabels();
     notice_->Update(now);
@@ -427,6 +424,14 @@ void TMainForm::FrameTick(TObject* Sender, int LagCount) {
     if (CurMode == RootMode) RootStep();
 }
 
+TMainForm::TComputeTimer::TComputeTimer(TMainForm& form)
+    : form_(form), start_(WallMicros()), draw_start_(form.Screen->DrawMicros) {}
+
+TMainForm::TComputeTimer::~TComputeTimer() {
+    // Frames composed or shown inside (a step that shows its progress) are drawing.
+    form_.compute_us_ += WallMicros() - start_ - (form_.Screen->DrawMicros - draw_start_);
+}
+
 void TMainForm::LogTurnPace(int turn) {
     const int64_t now = WallMicros();
     if (pace_start_us_ >= 0 && compute_us_ > 0) {
@@ -434,14 +439,16 @@ void TMainForm::LogTurnPace(int turn) {
         char text[200];
         std::snprintf(text, sizeof text,
                       "time[Turn %d] : %.1f ms, computing %.1f ms, wall/compute %.2f; %d "
-                      "frames shown in %.1f ms",
-                      turn - 1, wall, compute, wall / compute, presents_, present_us_ / 1000.0);
+                      "frames shown, drawing %.1f ms",
+                      turn - 1, wall, compute, wall / compute,
+                      static_cast<int>(Screen->PresentCount - pace_presents_),
+                      (Screen->DrawMicros - pace_draw_us_) / 1000.0);
         DebugLog(text);
     }
     pace_start_us_ = now;
     compute_us_ = 0;
-    present_us_ = 0;
-    presents_ = 0;
+    pace_draw_us_ = Screen->DrawMicros;
+    pace_presents_ = Screen->PresentCount;
 }
 
 void TMainForm::ForgetEndedStrategy() {

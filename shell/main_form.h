@@ -206,11 +206,23 @@ class TMainForm : public TModeForm {
     bool busy_ = false;
     uint32_t last_present_ = 0;
     // For the turn pace: the wall clock when the turn began, the microseconds spent
-    // computing since.
+    // computing since (posted steps and the modes' frame updates, without the frames
+    // they composed or showed), and the screen's drawing time and frame count then.
+    class TComputeTimer {
+      public:
+        explicit TComputeTimer(TMainForm& form);
+        ~TComputeTimer();
+        TComputeTimer(const TComputeTimer&) = delete;
+        TComputeTimer& operator=(const TComputeTimer&) = delete;
+
+      private:
+        TMainForm& form_;
+        int64_t start_, draw_start_;
+    };
     int64_t pace_start_us_ = -1;
     int64_t compute_us_ = 0;
-    int64_t present_us_ = 0;
-    int presents_ = 0;
+    int64_t pace_draw_us_ = 0;
+    uint64_t pace_presents_ = 0;
     std::unique_ptr<TStgBitmap> snapshot_, thumb_;
     std::unique_ptr<TWindowNotice> notice_;
     std::unique_ptr<TQuitQuestion> quit_question_;
