@@ -54,6 +54,10 @@ function(tarvex_game_program name)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARVEX_GAME_DIR})
   install(TARGETS ${name} RUNTIME DESTINATION bin)
+  # Every program answers --help with its usage on standard output and exit status 0.
+  add_test(NAME help-${name}
+    COMMAND sh -c "out=$(\"$0\" --help 2>/dev/null) || exit 1; case \"$out\" in *usage:*\"$1 \"*) exit 0;; esac; exit 1"
+      $<TARGET_FILE:${name}> ${name})
 endfunction()
 
 # tarvex_test_folder(NAME [LINKS lib...] [LABELS label...] [DEFINITIONS def...]

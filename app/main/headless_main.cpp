@@ -19,7 +19,18 @@
 #include "app/main/program_entry.h"
 #include "app/step_driver.h"
 
+namespace {
+
+const char kUsage[] =
+    "usage: tarvex-headless [--game DIR | --data DIR --save DIR] [--option OPTION] STEPS\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     std::string game_dir, data_dir, save_dir, steps;
     TStartOptions options;
     for (int i = 1; i < argc; ++i) {
@@ -40,9 +51,7 @@ int main(int argc, char** argv) {
         }
     }
     if (steps.empty()) {
-        std::fprintf(stderr,
-                     "usage: tarvex-headless [--game DIR | --data DIR --save DIR] "
-                     "[--option OPTION] STEPS\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     // The step file is named from where the driver was started.

@@ -7,7 +7,18 @@
 
 #include "tools/campaign/campaign_output.h"
 
+namespace {
+
+const char kUsage[] =
+    "usage: tarvex-campaign --sources DIR [--text OUT] [--graph OUT] [--preview FILE]\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     campaign::GenerateRequest request;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
@@ -25,9 +36,7 @@ int main(int argc, char** argv) {
         }
     }
     if (request.sources.empty() || argc % 2 == 0) {
-        std::fprintf(
-            stderr,
-            "usage: tarvex-campaign --sources DIR [--text OUT] [--graph OUT] [--preview FILE]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::vector<std::string> problems;

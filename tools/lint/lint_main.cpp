@@ -40,6 +40,11 @@ std::vector<std::string> RegisteredCommands() {
 int main(int argc, char** argv) {
     // A checker has no game folder: it writes no Save/tarvex.log wherever it is run.
     SetErrorLogFile("");
+    static const char kUsage[] = "usage: tarvex-lint SCRIPT... [--lines LIST...]\n";
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     std::vector<std::string> scripts, lists;
     bool in_lists = false;
     for (int i = 1; i < argc; ++i) {
@@ -50,7 +55,7 @@ int main(int argc, char** argv) {
             (in_lists ? lists : scripts).push_back(arg);
     }
     if (scripts.empty() && lists.empty()) {
-        std::fprintf(stderr, "usage: tarvex-lint SCRIPT... [--lines LIST...]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::vector<TLintMessage> messages;

@@ -17,8 +17,9 @@
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
+// The usage on `out`; 2, the exit status of a command line that cannot be read.
+int Usage(FILE* out = stderr) {
+    std::fprintf(out,
                  "usage: tarvex-save info [--game DIR] FILE\n"
                  "       tarvex-save check [--game DIR] FILE...\n"
                  "info prints a save's description, time of saving, turn, date, player camp,\n"
@@ -84,6 +85,10 @@ bool Loads(const std::string& path, TWorldFileSource& source, bool info) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        Usage(stdout);
+        return 0;
+    }
     if (argc < 3) return Usage();
     const std::string command = argv[1];
     if (command != "info" && command != "check") return Usage();

@@ -12,16 +12,17 @@
 #include "world/world_summary.h"
 
 int main(int argc, char** argv) {
-    if (argc > 2 ||
-        (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
+    const bool help =
+        argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help");
+    if (argc > 2 || help) {
         std::fprintf(
-            stderr,
+            help ? stdout : stderr,
             "usage: tarvex-world [GAME_DIR]\n"
             "Loads AreaInfo.dat, AreaData.csv, CampData.csv, InstData.csv, ArmsData.csv\n"
             "and ButaiData.csv from GAME_DIR/text/ or GAME_DIR/Text.nsr, as the game does,\n"
             "and prints the first error (columns count from 0) or a summary; data that\n"
             "loads but plays wrongly is reported as warnings on standard error.\n");
-        return 2;
+        return help ? 0 : 2;
     }
     const std::string game_dir = argc == 2 ? argv[1] : ".";
     SetErrorLogFile("");
