@@ -719,14 +719,24 @@ std::vector<TLintMessage> TLinter::Run(const std::vector<std::string>& paths) {
         std::remove_if(messages_.begin(), messages_.end(),
                        [&checked](const TLintMessage& m) { return checked.count(m.File) == 0; }),
         messages_.end());
+    // In the order the files were read, then by line; each message's file is looked up
+    // once, not at every comparison of the sort.
     std::map<std::string, size_t> rank;
     for (size_t i = 0; i < order_.size(); ++i) rank.emplace(order_[i], i + 1);
-    std::stable_sort(messages_.begin(), messages_.end(),
-                     [&rank](const TLintMessage& a, const TLintMessage& b) {
-                         const size_t ra = rank.count(a.File) ? rank[a.File] : 0;
-                         const size_t rb = rank.count(b.File) ? rank[b.File] : 0;
-                         return ra != rb ? ra < rb : a.Line < b.Line;
-                     });
+    std::vector<std::pair<size_t, size_t>> keys;  // (rank, index), 0 for a file not read
+    keys.reserve(messages_.size());
+    for (size_t i = 0; i < messages_.size(); ++i) {
+        const auto found = rank.find(messages_[i].File);
+        keys.emplace_back(found != rank.end() ? found->second : 0, i);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [this](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first
+                                  : messages_[a.second].Line < messages_[b.second].Line;
+    });
+    std::vector<TLintMessage> sorted;
+    sorted.reserve(messages_.size());
+    for (const auto& key : keys) sorted.push_back(std::move(messages_[key.second]));
+    messages_ = std::move(sorted);
     // A file reached from several scripts is followed once per script.
     std::set<std::tuple<std::string, int, std::string>> seen;
     messages_.erase(std::remove_if(messages_.begin(), messages_.end(),
