@@ -1,5 +1,6 @@
 #include "frontend/config_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -17,6 +18,14 @@ std::array<int32_t, kEventSeenCount> EventSeen{};
 std::string MessageFontName = DefaultFontName();
 
 namespace {
+
+// True when `path` is a plain file (not a link) that already holds exactly `bytes`.
+bool HoldsExactly(const std::string& path, std::span<const uint8_t> bytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) return false;
+    const TFileRead held = ReadFileSafely(path, TFileKind::Text);
+    return held.Ok() && std::ranges::equal(held.bytes, bytes);
+}
 
 // What the last LoadConfig found.
 enum class TFileStanding {
@@ -268,6 +277,9 @@ bool SaveConfig() {
         state.standing = TFileStanding::Sound;
         state.damaged_bytes.clear();
     }
+    // Writing the same bytes again would cost a sync and change nothing: a scene marks
+    // a gallery picture each time it shows it, seen before or not.
+    if (HoldsExactly(path, bytes)) return true;
     TWriteStage failed_at{};
     if (!WriteFileSafely(path, bytes, &error, &failed_at)) {
         if (failed_at == TWriteStage::Create) DebugLog("EFCreateError");

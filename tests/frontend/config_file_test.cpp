@@ -73,6 +73,31 @@ TEST_F(ConfigFile, SavedAndLoadedBackIdenticalInRecordAndBytes) {
     EXPECT_FALSE(std::filesystem::exists(SettingsPath() + ".tmp"));
 }
 
+// A gallery picture is marked each time its scene shows it: saving settings the file
+// already holds must not replace (and sync) the file again, but a change must.
+TEST_F(ConfigFile, SettingsTheFileAlreadyHoldsAreNotWrittenAgain) {
+    TOwnSettings::Sample().CopyToProgram();
+    ASSERT_TRUE(SaveConfig());
+    int replaced = 0;
+    TScopedFileFaults count([&](TFileOp op, const std::string& path) {
+        if (op == TFileOp::Rename && path == SettingsPath()) ++replaced;
+        return TFileFault{};
+    });
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_EQ(replaced, 0);
+    Config[kMusicVolume] = Config[kMusicVolume] + 1;
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_EQ(replaced, 1);
+    // A link in the file's place is replaced even when its target holds the same bytes.
+    const std::string outside = SettingsPath() + ".elsewhere";
+    std::filesystem::copy_file(SettingsPath(), outside);
+    std::filesystem::remove(SettingsPath());
+    std::filesystem::create_symlink(outside, SettingsPath());
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_EQ(replaced, 2);
+    EXPECT_FALSE(std::filesystem::is_symlink(SettingsPath()));
+}
+
 TEST_F(ConfigFile, LayoutIsLittleEndianPartsThenLabelsWithCrLf) {
     TOwnSettings sample = TOwnSettings::Sample();
     const std::vector<uint8_t> bytes = EncodeSettings(sample.Parts());
