@@ -180,6 +180,26 @@ TEST_F(SafeFileTest, ShortAndFailingReads) {
     EXPECT_NE(read.error.find(file), std::string::npos);
 }
 
+TEST_F(SafeFileTest, ReadingTheStartTakesOnlyThoseBytesWithTheSameChecks) {
+    const std::string file = Path("Tarvex000.sav");
+    Put(file, "header and the rest of the save");
+    const TFileRead start = ReadFileStartSafely(file, TFileKind::Save, 6);
+    ASSERT_TRUE(start.Ok()) << start.error;
+    EXPECT_EQ(std::string(start.bytes.begin(), start.bytes.end()), "header");
+    const TFileRead whole = ReadFileStartSafely(file, TFileKind::Save, 1000);
+    EXPECT_EQ(whole.bytes.size(), 31u) << "a shorter file is read whole";
+
+    ASSERT_EQ(::mkfifo(Path("Tarvex001.sav").c_str(), 0644), 0);
+    EXPECT_EQ(ReadFileStartSafely(Path("Tarvex001.sav"), TFileKind::Save, 6).status,
+              TReadStatus::Failed);
+    EXPECT_EQ(ReadFileStartSafely(Path("none.sav"), TFileKind::Save, 6).status,
+              TReadStatus::Missing);
+    TScopedFileFaults faults([](TFileOp op, const std::string&) {
+        return op == TFileOp::Read ? TFileFault{EIO} : TFileFault{};
+    });
+    EXPECT_EQ(ReadFileStartSafely(file, TFileKind::Save, 6).status, TReadStatus::Failed);
+}
+
 // A sparse file costs no disk, but reading it would cost its whole size in memory.
 TEST_F(SafeFileTest, FileOverItsKindsLimitIsRefusedWithNameAndSize) {
     const std::string file = Path("huge.jpg");
