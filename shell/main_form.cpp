@@ -404,18 +404,16 @@ void TMainForm::BackgroundTick() {
 }
 
 void TMainForm::FrameTick(TObject* Sender, int LagCount) {
-    // As the window's frame handler does, but a busy program presents at most once in
-    // kBusyPresentMs (what changed meanwhile is composed with the next present).
+    // As the window's frame handler does, but a busy program presents only when a frame
+    // is due (see PacePresents; what changed meanwhile is composed with the next one).
     UpdateHover();
     {
         // While the window asks whether to close, the screens stand still.
         const TComputeTimer timer(*this);
         if (CurMode && !quit_question_->IsOpen()) CurMode->UpdateFrame(Sender, LagCount);
     }
+    PresentPaced(busy_);
     const uint32_t now = Platform().Ticks();
-    if (!PacePresents || !busy_ || now - last_present_ >= kBusyPresentMs) {
-        if (Screen->Present()) last_present_ = now;
-    }
     if (DebugMode) ShowDebugLabels();
     notice_->Update(now);
     LastFrameTick = Platform().Ticks();
@@ -430,6 +428,19 @@ TMainForm::TComputeTimer::TComputeTimer(TMainForm& form)
 TMainForm::TComputeTimer::~TComputeTimer() {
     // Frames composed or shown inside (a step that shows its progress) are drawing.
     form_.compute_us_ += WallMicros() - start_ - (form_.Screen->DrawMicros - draw_start_);
+}
+
+void TMainForm::PresentProgress() {
+    PresentPaced(true);
+}
+
+void TMainForm::PresentPaced(bool busy) {
+    const uint32_t start = Platform().Ticks();
+    if (PacePresents && busy && start - last_present_ < busy_present_gap_) return;
+    if (!Screen->Present()) return;
+    last_present_ = start;
+    busy_present_gap_ =
+        std::max(kBusyPresentMs, kBusyPresentCostShare * (Platform().Ticks() - start));
 }
 
 void TMainForm::LogTurnPace(int turn) {

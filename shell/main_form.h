@@ -38,6 +38,10 @@ constexpr int kCaptionHeight = 23;
 // once in this time: every other refresh of a 60 Hz display, so that the computing
 // is not held up by showing every step.
 constexpr uint32_t kBusyPresentMs = 33;
+// Nor more often than once in this many times what the last present took: where
+// showing a frame is dear (a software renderer, a slow X server), a busy program
+// spends at most a fifth of its time on it.
+constexpr uint32_t kBusyPresentCostShare = 5;
 
 // The product title: application title and window caption.
 extern const char* const kProductTitle;
@@ -158,8 +162,9 @@ class TMainForm : public TModeForm {
     // unchanged); a busy one goes on at once.
     int Run();
     // While the program is busy, a frame is presented at most once in kBusyPresentMs of
-    // the clock; set by the real program, whose presents wait for the display. Off,
-    // every frame that changed is presented.
+    // the clock, and at most once in kBusyPresentCostShare times what the last present
+    // took; set by the real program, whose presents wait for the display. Off, every
+    // frame that changed is presented.
     bool PacePresents = false;
     // The last loop turn ran a posted step, left one queued or changed the mode chain.
     bool Busy() const { return busy_; }
@@ -179,6 +184,9 @@ class TMainForm : public TModeForm {
     void BackgroundTick();
 
     void FrameTick(TObject* Sender, int LagCount) override;
+    // With PacePresents, a step's progress is shown only when a busy frame would be;
+    // what it skips stays marked and comes with the next frame shown.
+    void PresentProgress() override;
     // One step of the root mode's state machine.
     void RootStep();
     void FormKeyDown(TObject* Sender, int& Key, TShiftState Shift);
@@ -204,7 +212,10 @@ class TMainForm : public TModeForm {
     uint32_t background_due_ = 0;
     uint32_t game_seed_ = 0;
     bool busy_ = false;
+    // Presents a frame when one is due (always when not busy or not pacing).
+    void PresentPaced(bool busy);
     uint32_t last_present_ = 0;
+    uint32_t busy_present_gap_ = kBusyPresentMs;
     // For the turn pace: the wall clock when the turn began, the microseconds spent
     // computing since (posted steps and the modes' frame updates, without the frames
     // they composed or showed), and the screen's drawing time and frame count then.

@@ -59,6 +59,9 @@ class TModeForm : public TObject {
     void ResetInput();
     // Composes (when needed) and shows the frame.
     void Present();
+    // A long step shows what it did so far (the area the computer is busy with): here
+    // at once; the real window paces it with the frames (see TMainForm).
+    virtual void PresentProgress() { Present(); }
 
     // Deletes the modes and sprites freed while an event was handled. The loop calls it
     // after every event, step and frame; nothing may still be running inside them.

@@ -2,7 +2,7 @@
 
 #include "frontend/game_menu_mode.h"
 #include "script/script_vars.h"
-#include "shell/abmp_sprite.h"
+#include "shell/mode_form.h"
 #include "strategy_ui/strategy_screen.h"
 #include "turn/slg_mode.h"
 #include "turn/slg_phase_work.h"
@@ -55,7 +55,7 @@ void InstallStrategyScreen(TSlgPhaseWork& work) {
         }
         // The considered area shows at once: the planning runs in one step.
         mode.StrategyScreen->ShowPlanningArea(area);
-        if (mode.Screen != nullptr) mode.Screen->Present();
+        if (mode.Form != nullptr) mode.Form->PresentProgress();
     };
     work.ShowAreaAgain = [](TSLGMode& mode, int slot) {
         if (mode.StrategyScreen) mode.StrategyScreen->ShowAreaAgain(slot);

@@ -35,6 +35,8 @@ class THeadlessPlatform : public TPlatform {
     // Modifier keys and mouse buttons reported as held (ShiftBits).
     void SetShiftState(uint32_t shift) { shift_ = shift; }
     void SetCapsLock(bool on) { caps_lock_ = on; }
+    // Every present takes this long on the virtual clock (a slow display).
+    void SetPresentCost(uint32_t ms) { present_cost_ = ms; }
     // Pretend that the system has no audio output device.
     void SetAudioDeviceAvailable(bool available) { audio_device_ = available; }
     size_t PendingEvents() const { return events_.size(); }
@@ -99,6 +101,7 @@ class THeadlessPlatform : public TPlatform {
     std::string title_;
     TABitmap window_image_;
     int present_count_ = 0;
+    uint32_t present_cost_ = 0;
     TABitmap cursor_;
     int cursor_sets_ = 0;
     int warps_ = 0;

@@ -467,6 +467,46 @@ TEST_F(MainFormTest, ABusyProgramGoesOnWithoutWaitingAndShowsAFrameOnceInTheBusy
     EXPECT_GE(shown, 3);
 }
 
+TEST_F(MainFormTest, ABusyProgramSpendsAtMostAFifthOfItsTimeShowingFramesAndStepsShowNoMore) {
+    // Steps of 5 ms that change the screen, on displays whose present takes 0, 10 or
+    // 30 ms; the steps show their progress (as the battles' mini map does) or not.
+    for (const uint32_t cost : {0u, 10u, 30u}) {
+        for (const bool progress : {false, true}) {
+            SCOPED_TRACE("present cost " + std::to_string(cost) + " ms, progress " +
+                         std::to_string(progress));
+            form.reset();
+            platform.SetPresentCost(0);
+            Start();
+            Iterate(2);
+            form->PacePresents = true;
+            int steps = 0;
+            form->OnPhaseStep = [&] {
+                ++steps;
+                platform.Advance(5);
+                form->Screen->Dirty = true;
+                if (progress) form->PresentProgress();
+                if (steps < 80)
+                    form->PostStep(WM_PHASESTEP);
+                else
+                    form->Close();
+            };
+            form->PostStep(WM_PHASESTEP);
+            platform.SetPresentCost(cost);
+            const uint32_t start = platform.Ticks();
+            const int presents = platform.PresentCount();
+            form->Run();
+            const uint32_t wall = platform.Ticks() - start;
+            const int shown = platform.PresentCount() - presents;
+            EXPECT_EQ(steps, 80);
+            EXPECT_GE(shown, 3) << "a busy program still shows how it goes on";
+            EXPECT_LE(shown, static_cast<int>(wall / kBusyPresentMs) + 1);
+            // One present more than the share allows: the first comes at once.
+            EXPECT_LE(cost * (shown - 1), wall / kBusyPresentCostShare);
+        }
+    }
+    platform.SetPresentCost(0);
+}
+
 TEST_F(MainFormTest, AnIdleLoopTurnIsNotBusyAndPresentsWhatChanged) {
     Start();
     Iterate(3);
