@@ -81,6 +81,10 @@ class TPlatform {
     // Shows a composed frame (the client-sized back buffer) with its top-left corner at
     // (left, top) of the client area; strips it does not cover keep what they showed.
     virtual void Present(const TABitmap& frame, int left, int top) = 0;
+    // Whether a present waits for the display's next refresh (on by default where the
+    // display offers it). A busy program turns it off: its computing then does not wait
+    // for the display, and an idle one turns it on again.
+    virtual void SetPresentWaits(bool wait) = 0;
 
     // Takes the next pending input or window event; false when none is pending.
     virtual bool PollEvent(TInputEvent& event) = 0;

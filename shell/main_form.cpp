@@ -437,6 +437,8 @@ void TMainForm::PresentProgress() {
 void TMainForm::PresentPaced(bool busy) {
     const uint32_t start = Platform().Ticks();
     if (PacePresents && busy && start - last_present_ < busy_present_gap_) return;
+    // A busy program does not wait for the display's refresh to show a frame.
+    Platform().SetPresentWaits(!PacePresents || !busy);
     if (!Screen->Present()) return;
     last_present_ = start;
     busy_present_gap_ =

@@ -78,6 +78,7 @@ void THeadlessPlatform::CloseWindow() {
 void THeadlessPlatform::Present(const TABitmap& frame, int left, int top) {
     CopyPixels(window_image_, left, top, frame, 0, 0, frame.Width(), frame.Height());
     ++present_count_;
+    if (present_waits_) ++waiting_presents_;
     if (present_cost_ != 0) Advance(present_cost_);
 }
 

@@ -67,6 +67,10 @@ class THeadlessPlatform : public TPlatform {
     void SetFullScreen(bool full_screen) override { full_screen_ = full_screen; }
     bool FullScreen() const override { return full_screen_; }
     void Present(const TABitmap& frame, int left, int top) override;
+    void SetPresentWaits(bool wait) override { present_waits_ = wait; }
+    bool PresentWaits() const { return present_waits_; }
+    // Presents made while SetPresentWaits was on.
+    int WaitingPresentCount() const { return waiting_presents_; }
     bool PollEvent(TInputEvent& event) override;
     void PumpEvents() override {}
     // Counts the waits: the clock stands still.
@@ -102,6 +106,8 @@ class THeadlessPlatform : public TPlatform {
     TABitmap window_image_;
     int present_count_ = 0;
     uint32_t present_cost_ = 0;
+    bool present_waits_ = true;
+    int waiting_presents_ = 0;
     TABitmap cursor_;
     int cursor_sets_ = 0;
     int warps_ = 0;

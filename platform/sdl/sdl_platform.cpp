@@ -18,7 +18,8 @@ struct TSdlPlatform::TState {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Cursor* cursor = nullptr;
-    bool vsync = false;
+    bool vsync = false;         // the renderer can wait for the display's refresh
+    bool present_waits = true;  // and does
     bool active = true;
     bool full_screen = false;
     int width = 0, height = 0;
@@ -159,6 +160,11 @@ void TSdlPlatform::Present(const TABitmap& frame, int left, int top) {
     SDL_RenderClear(s_->renderer);
     SDL_RenderCopy(s_->renderer, s_->texture, nullptr, nullptr);
     SDL_RenderPresent(s_->renderer);
+}
+
+void TSdlPlatform::SetPresentWaits(bool wait) {
+    if (!s_->renderer || !s_->vsync || wait == s_->present_waits) return;
+    if (SDL_RenderSetVSync(s_->renderer, wait ? 1 : 0) == 0) s_->present_waits = wait;
 }
 
 bool TSdlPlatform::PollEvent(TInputEvent& out) {

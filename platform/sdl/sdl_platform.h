@@ -26,6 +26,7 @@ class TSdlPlatform : public TPlatform {
     void SetFullScreen(bool full_screen) override;
     bool FullScreen() const override;
     void Present(const TABitmap& frame, int left, int top) override;
+    void SetPresentWaits(bool wait) override;
     bool PollEvent(TInputEvent& event) override;
     void PumpEvents() override;
     void WaitFrame() override;

@@ -458,9 +458,12 @@ TEST_F(MainFormTest, ABusyProgramGoesOnWithoutWaitingAndShowsAFrameOnceInTheBusy
     };
     form->PostStep(WM_PHASESTEP);
     const int presents = platform.PresentCount(), waits = platform.FrameWaits();
+    const int waiting_presents = platform.WaitingPresentCount();
     form->Run();
     EXPECT_EQ(steps, 40);
     EXPECT_EQ(platform.FrameWaits(), waits) << "no loop turn waited for the display";
+    EXPECT_EQ(platform.WaitingPresentCount(), waiting_presents)
+        << "no frame shown while busy waited for the display's refresh";
     // 200 ms of steps: a frame shown at most once in every 33 ms, and shown.
     const int shown = platform.PresentCount() - presents;
     EXPECT_LE(shown, 200 / static_cast<int>(kBusyPresentMs) + 1);
@@ -513,9 +516,13 @@ TEST_F(MainFormTest, AnIdleLoopTurnIsNotBusyAndPresentsWhatChanged) {
     form->PacePresents = true;
     EXPECT_FALSE(form->Busy()) << "the title stands still";
     const int presents = platform.PresentCount();
+    platform.SetPresentWaits(false);  // as a busy time left it
+    const int waiting_presents = platform.WaitingPresentCount();
     form->Screen->Dirty = true;
     Iterate();
     EXPECT_EQ(platform.PresentCount(), presents + 1) << "an idle program shows a change at once";
+    EXPECT_EQ(platform.WaitingPresentCount(), waiting_presents + 1)
+        << "and waits for the display's refresh to do it";
     form->OnPhaseStep = [] {};
     form->PostStep(WM_PHASESTEP);
     Iterate();
