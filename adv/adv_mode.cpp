@@ -121,8 +121,25 @@ TModeSprite* TAdvMode::Layer(int number) const {
         (number == kLayerBackground || number == kLayerSnapshot))
         TakeFrozenBackgrounds();
     // Whoever asks for the frozen layer may draw on it or give it another picture.
-    if (number == kLayerSnapshot) snapshot_is_screen_ = false;
+    if (number == kLayerSnapshot) {
+        RedrawFrozenScreen();
+        snapshot_is_screen_ = false;
+    }
     return layer;
+}
+
+void TAdvMode::BeforeCompose() {
+    RedrawFrozenScreen();
+}
+
+void TAdvMode::RedrawFrozenScreen() const {
+    if (!frozen_stale_) return;
+    frozen_stale_ = false;
+    if (!snapshot_is_screen_ || Parent == nullptr) return;
+    // As the compositor would have drawn the opener's frame.
+    snapshot_.Fill(Screen->BackColour);
+    if (Parent->DrawParent && Parent->Parent) Parent->Parent->Draw(snapshot_);
+    Parent->Draw(snapshot_);
 }
 
 void TAdvMode::FreezeScreen() {
@@ -143,6 +160,7 @@ TModeSprite* TAdvMode::LayerSprite(int number) const {
 }
 
 void TAdvMode::TakeFrozenBackgrounds() const {
+    RedrawFrozenScreen();
     backgrounds_pending_ = false;
     background_[0] = snapshot_;
     background_[1] = snapshot_;
@@ -346,11 +364,14 @@ void TAdvMode::RestoreAfterLoad() {
 
 void TAdvMode::OnReattachHandler() {
     if (State != kAdvDetached) return;
+    // Changes marked but not yet composed: the back buffer is not the screen as it is.
+    const bool screen_changed = Screen->Dirty && Screen->DrawFrames;
     backgrounds_pending_ = false;  // both are taken afresh below
     TModeSprite* bg = LayerSprite(kLayerBackground);
     bg->SetVisible(false);
     bg->Alpha = 255;  // a scene that ended with a fade-out left it transparent
     FreezeScreen();
+    frozen_stale_ = screen_changed;
     LayerSprite(kLayerSnapshot)->SetPicture(&snapshot_);
     bg->SetPicture(&background_[0]);
     bg->FadeTarget = &background_[1];

@@ -106,6 +106,9 @@ class TAdvMode : public TMode {
     // A script between commands (none running, or the last one done at once) waits
     // for nothing: a pass that shows nothing does not hold frames.
     bool NextFrameAtOnce() const override;
+    // A frozen screen taken while the screen had changes not yet composed (a busy
+    // program shows frames only now and then) is drawn afresh from the opener first.
+    void BeforeCompose() override;
     void KeyDown(TObject* Sender, int& Key, TShiftState Shift) override;
     void KeyUp(TObject* Sender, int& Key, TShiftState Shift) override;
     void MouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled) override;
@@ -179,7 +182,11 @@ class TAdvMode : public TMode {
     TModeSprite* LayerSprite(int number) const;
     // Copies the back buffer into the frozen picture, unless that is still what it holds.
     void FreezeScreen();
-    TABitmap snapshot_;
+    // Draws the opener's screen into the frozen picture when it was frozen stale and
+    // nobody has drawn on it since.
+    void RedrawFrozenScreen() const;
+    mutable TABitmap snapshot_;
+    mutable bool frozen_stale_ = false;
     mutable bool snapshot_is_screen_ = false;  // snapshot_ untouched since it was copied
     uint64_t snapshot_frames_ = 0;             // frames composed when it was copied
     mutable TABitmap background_[2];

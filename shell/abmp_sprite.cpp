@@ -44,6 +44,7 @@ bool TABmpSprite::Compose() {
         Dirty = false;
         return false;
     }
+    if (!SolidFill && Mode) Mode->BeforeCompose();
     BackBuffer.Fill(BackColour);
     animation_seen_ = false;
     if (!SolidFill && Mode) {

@@ -145,6 +145,8 @@ class TMode : public TObject {
     // True when the mode's next frame has work that needs no time to pass (a script
     // between commands, say): the loop then runs it without waiting for the display.
     virtual bool NextFrameAtOnce() const { return false; }
+    // Called by the compositor before it draws a frame of this mode (the current one).
+    virtual void BeforeCompose() {}
     // Called on the parent right after it opened `child`: hovered buttons return to
     // their normal picture and the child is drawn over this mode.
     void ShowOverParent(TMode* child);

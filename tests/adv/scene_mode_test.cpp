@@ -190,6 +190,41 @@ TEST_F(SceneTest, AReattachedSceneTakesTheScreenAsFrozenForItsBackground) {
     EXPECT_EQ(Opaque(bg->Picture->Pixel(1000, 590)), frozen);
 }
 
+// A busy program composes only now and then: a scene re-attached while the opener's
+// screen had changes not yet composed shows that screen as a full composition would.
+TEST_F(SceneTest, AReattachedSceneFreezesTheOpenersChangesNotYetComposed) {
+    Start("INC #9\n");
+    FramesWhileCurrent();
+    ASSERT_EQ(scene->State, kAdvDetached);
+    TABitmap first(40, 30);
+    first.Fill(MakePixel(200, 10, 10));
+    TModeSprite* mark = opener->AddSpriteBitmap(&first, 100, 100, 50, 255, false, true);
+    Frame();  // the opener's frame with the first picture
+    ASSERT_EQ(Opaque(form->Screen->BackBuffer.Pixel(110, 110)), MakePixel(200, 10, 10));
+    // A pass that shows only the frozen screen, then one that draws on it.
+    struct Case {
+        const char* script;
+        uint32_t colour;
+    } cases[] = {{"WAIT 50\n", MakePixel(10, 200, 10)},
+                 {"DRAWTEXT 99 0 0 W\nWAIT 50\n", MakePixel(10, 10, 200)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TABitmap next(40, 30);
+        next.Fill(c.colour);
+        opener->SetSpriteBitmap(mark, &next, -1, -1, -1, 255, false, true);  // not composed
+        WriteText("mainscr.txt", c.script);
+        scene->Reattach();
+        Frames(3);
+        EXPECT_EQ(Opaque(form->Screen->BackBuffer.Pixel(110, 110)), c.colour);
+        EXPECT_EQ(Opaque(scene->Layer(0)->FadeTarget->Pixel(110, 110)), c.colour);
+        Wait(100);
+        FramesWhileCurrent();
+        if (&c == &cases[0]) {
+            ASSERT_EQ(scene->State, kAdvDetached);
+        }
+    }
+}
+
 // Frames that draw nothing leave the screen as it is, so the frozen copy may be kept
 // from pass to pass; but not a copy the pass before drew on.
 TEST_F(SceneTest, WithoutDrawnFramesAFrozenCopyDrawnOnIsTakenAgain) {
