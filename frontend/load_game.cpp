@@ -26,16 +26,15 @@ constexpr int32_t kListCursorLimit = 8192;
 constexpr int32_t kTurnLimit = 9999;
 constexpr int32_t kRequestCodeLimit = 21;
 
-// Empties a staging object, made the first time. One handed in again is emptied in
-// place: each is over a megabyte, and a fresh one costs its pages again.
-template <typename T>
-void Renew(std::unique_ptr<T>& object, std::unique_ptr<T> (*make)()) {
-    if (!object) {
-        object = make();
+// Empties the staging tables, made the first time. Tables handed in again are
+// emptied in place: they are over a megabyte, and a fresh copy costs its pages again.
+void RenewWorldData(std::unique_ptr<TWorldData>& data) {
+    if (!data) {
+        data = NewWorldData();
         return;
     }
-    std::destroy_at(object.get());
-    std::construct_at(object.get());
+    std::destroy_at(data.get());
+    std::construct_at(data.get());
 }
 
 std::string N(int64_t n) {
@@ -283,10 +282,11 @@ std::optional<std::string> CheckSaveImage(const TSaveImage& image, const TWorldD
 
 TLoadResult StageSave(std::string_view bytes, TWorldFileSource& source,
                       bool accept_changed_scenario, TStagedSave& staged) {
-    Renew(staged.Image, NewSaveImage);
+    // The image needs no emptying: a parse that succeeds writes every part of it.
+    if (!staged.Image) staged.Image = NewSaveImage();
     staged.DigestMatches = true;
     if (auto error = ParseSaveImage(bytes, *staged.Image)) return {TLoadStatus::Refused, *error};
-    Renew(staged.Data, NewWorldData);
+    RenewWorldData(staged.Data);
     // The data files are hashed for the scenario digest as they are read.
     TDigestingSource digesting(source);
     if (auto error = LoadWorldData(digesting, *staged.Data))
