@@ -138,12 +138,7 @@ bool TStgBitmap::Load(std::string_view name, int placeholder_width, int placehol
         PictureCache().Put(key, source, *this);
         return true;
     }
-    TStorage* archive = nullptr;
-    if (Storage2 && Storage2->Contains(name)) {
-        archive = Storage2;
-    } else if (Storage && Storage->Contains(name)) {
-        archive = Storage;
-    }
+    TStorage* archive = ArchiveHolding(name);
     if (!archive) {
         ShowPlaceholder(name, placeholder_width, placeholder_height);
         return false;
@@ -165,6 +160,12 @@ bool TStgBitmap::Load(std::string_view name, int placeholder_width, int placehol
     return true;
 }
 
+TStorage* TStgBitmap::ArchiveHolding(std::string_view name) const {
+    if (Storage2 && Storage2->Contains(name)) return Storage2;
+    if (Storage && Storage->Contains(name)) return Storage;
+    return nullptr;
+}
+
 bool TStgBitmap::UnmaskedBytes(std::string_view name, std::vector<uint8_t>& bytes) const {
     const std::string mask_name = MaskNameFor(name);
     if (SjisContainsNoCase(name, "PIC")) return false;
@@ -173,12 +174,7 @@ bool TStgBitmap::UnmaskedBytes(std::string_view name, std::vector<uint8_t>& byte
         bytes = ReadWholeFile(*loose, TFileKind::Picture);
         return true;
     }
-    TStorage* archive = nullptr;
-    if (Storage2 && Storage2->Contains(name)) {
-        archive = Storage2;
-    } else if (Storage && Storage->Contains(name)) {
-        archive = Storage;
-    }
+    TStorage* archive = ArchiveHolding(name);
     if (!archive || archive->Contains(mask_name) || !archive->Extract(name)) return false;
     bytes.assign(archive->Data(), archive->Data() + archive->Size());
     return true;

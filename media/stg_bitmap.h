@@ -52,6 +52,9 @@ class TStgBitmap : public TABitmap {
     std::string Folder;
 
   private:
+    // The archive a member named `name` is read from: Storage2 before Storage; null
+    // when neither holds it.
+    TStorage* ArchiveHolding(std::string_view name) const;
     void ShowPlaceholder(std::string_view name, int width, int height);
     // Takes a copy of the decoded picture the cache holds for `key` and `source`.
     bool TakeCached(const std::string& key, const std::string& source);
