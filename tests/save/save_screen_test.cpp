@@ -41,6 +41,18 @@ class SaveScreen : public ::testing::Test {
         game->Frames(2);
         return dynamic_cast<TSaveLoadMode*>(game->form->CurMode);
     }
+    // Saves the game into a new slot, then opens the load screen (null, with the
+    // failure reported, when the save screen does not open).
+    TSaveLoadMode* SaveNewThenOpenLoad() {
+        TSaveLoadMode* save = Open(kMenuSave);
+        if (save == nullptr) {
+            ADD_FAILURE() << "the save screen did not open";
+            return nullptr;
+        }
+        game->ClickSprite(save->NewButton);
+        game->Frames(2);
+        return Open(kMenuLoad);
+    }
     std::string CurrentName() const { return game->form->CurMode->ModeName; }
     // Turns the pages of the message shown until it closes.
     void CloseMessage() {
@@ -90,11 +102,7 @@ TEST_F(SaveScreen, ANewSaveTakesTheLowestFreeNumberWithItsPictureAndASlotIsOverw
 TEST_F(SaveScreen, ASlotShowsTheDateTheStrategyScreenShows) {
     ASSERT_EQ(ScriptVars[1001], 2);
     ASSERT_EQ(ScriptVars[1032], 6);  // the scripts' calendar: 6 October
-    TSaveLoadMode* screen = Open(kMenuSave);
-    ASSERT_NE(screen, nullptr);
-    game->ClickSprite(screen->NewButton);
-    game->Frames(2);
-    screen = Open(kMenuLoad);
+    TSaveLoadMode* screen = SaveNewThenOpenLoad();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->Saves.size(), 1u);
     const std::string& label = screen->Saves[0].Label;
@@ -104,11 +112,7 @@ TEST_F(SaveScreen, ASlotShowsTheDateTheStrategyScreenShows) {
 // The slot's longest line, the time of saving ("yyyy/mm/dd hh:mm:ss" from x 134),
 // stays clear of the slot's right edge, and its black text reads on the paper.
 TEST_F(SaveScreen, TheTimeOfSavingFitsItsSlotAndReads) {
-    TSaveLoadMode* screen = Open(kMenuSave);
-    ASSERT_NE(screen, nullptr);
-    game->ClickSprite(screen->NewButton);
-    game->Frames(2);
-    screen = Open(kMenuLoad);
+    TSaveLoadMode* screen = SaveNewThenOpenLoad();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->Saves.size(), 1u);
     game->Frames(2);
